@@ -1,0 +1,206 @@
+// The batch rename in the real main window ("変換", through its handler: the plan read from
+// the window, one yield per numbered file, the notice past 50, the closing re-read of the
+// list), each beside a plain loop of the same renameat2 calls on a fresh copy of the same
+// folder, measured alternately in the same run:
+//   every file selected: 2 x files renames (temporary, then final)    target <= 1.2x
+//   a third selected:     files / 3 renames, straight to final names   target <= 1.2x
+//
+//   bench_rename [files] [rounds]     (default 30000 5)
+#include "app/MainFormRenbanker.h"
+#include "rename/FrmHenkancyu.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+class SilentMessages final : public rb::MessageSink {
+ public:
+  void show(QWidget *, const QString &text, rb::MessageIcon, const QString &) override {
+    std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
+    std::exit(2);
+  }
+};
+
+// Counts the notice's appearances.
+class NoticeCount : public QObject {
+ public:
+  NoticeCount() { qApp->installEventFilter(this); }
+  int shows = 0;
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if (e->type() == QEvent::Show && qobject_cast<rb::rename::FrmHenkancyu *>(o)) ++shows;
+    return false;
+  }
+};
+
+double msOf(const std::function<void()> &step) {
+  QElapsedTimer t;
+  t.start();
+  step();
+  return double(t.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+QByteArray oldName(int i) { return "IMG_" + QByteArray::number(i).rightJustified(5, '0') + ".jpg"; }
+QByteArray temporaryName(int i) { return "IMG_" + QByteArray::number(i).rightJustified(5, '0') + "z0temp.jpg"; }
+QByteArray finalName(int number) { return "photo" + QByteArray::number(number).rightJustified(5, '0') + ".jpg"; }
+
+// A fresh folder of `count` small pictures.
+QString makeFolder(const QString &root, const QString &name, int count) {
+  const QString folder = root + QLatin1Char('/') + name;
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  const QByteArray native = QFile::encodeName(folder) + '/';
+  for (int i = 0; i < count; ++i) {
+    const int fd = ::open((native + oldName(i)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, "jpeg", 4) != 4) std::exit(2);
+    ::close(fd);
+  }
+  return folder;
+}
+
+void renameOrExit(const QByteArray &from, const QByteArray &to) {
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+    std::perror("renameat2");
+    std::exit(2);
+  }
+}
+
+// The baselines: full paths formed beforehand, nothing but the calls.
+struct PlainRun {
+  std::vector<std::pair<QByteArray, QByteArray>> calls;
+  void run() const {
+    for (const auto &c : calls) renameOrExit(c.first, c.second);
+  }
+};
+
+PlainRun plainAll(const QString &folder, int count) {
+  const QByteArray dir = QFile::encodeName(folder) + '/';
+  PlainRun p;
+  for (int i = 0; i < count; ++i) p.calls.emplace_back(dir + oldName(i), dir + temporaryName(i));
+  for (int i = 0; i < count; ++i) p.calls.emplace_back(dir + temporaryName(i), dir + finalName(i));
+  return p;
+}
+
+PlainRun plainThird(const QString &folder, int count) {
+  const QByteArray dir = QFile::encodeName(folder) + '/';
+  PlainRun p;
+  int number = 0;
+  for (int i = 0; i < count; i += 3) p.calls.emplace_back(dir + oldName(i), dir + finalName(number++));
+  return p;
+}
+
+void expectFinal(const QString &folder, int expectedFinals) {
+  const QStringList finals = QDir(folder).entryList({QStringLiteral("photo*.jpg")}, QDir::Files);
+  if (finals.size() != expectedFinals) {
+    std::fprintf(stderr, "%s holds %d final names, not %d\n", qPrintable(folder), int(finals.size()),
+                 expectedFinals);
+    std::exit(2);
+  }
+}
+
+void report(const char *what, double own, double plain, double target) {
+  const double ratio = own / plain;
+  std::printf("%s\n", what);
+  std::printf("  Renbanker         %9.2f ms\n", own);
+  std::printf("  renameat2 loop    %9.2f ms\n", plain);
+  std::printf("  ratio %.2fx   target <= %.1fx: %s\n", ratio, target, ratio <= target ? "target met" : "target NOT met");
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QTemporaryDir root;
+  for (const char *var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"}) {
+    const QString dir = root.path() + QLatin1Char('/') + QString::fromLatin1(var);
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv(var, QFile::encodeName(dir));
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("RENBANKER_NO_ANIMATION", "1");
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+  const int count = argc > 1 ? std::atoi(argv[1]) : 30000;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+
+  SilentMessages messages;
+  rb::MainFormRenbanker w{rb::Seams{messages}};
+  if (!w.Form_Load()) return 2;
+  w.show();
+  QCoreApplication::processEvents();
+  NoticeCount notice;
+
+  // The window's run on `folder`, timed from the click to the handler's end.
+  auto windowRun = [&](const QString &folder, bool all) {
+    w.Dir2->setPath(folder);
+    if (w.File2->ListCount() != count) std::exit(2);
+    if (all) {
+      QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+      QApplication::sendEvent(w.File2, &selectAll);
+    } else {
+      const QSignalBlocker quiet(w.File2);  // the size display is not what is measured
+      for (int i = 0; i < count; i += 3) w.File2->setSelected(i, true);
+    }
+    w.TextFileHead->setText(QStringLiteral("photo"));
+    // From 0: 30,000 numbers end at 29999, so the next start, 30000, is still in the bar's range.
+    w.TextKaishibangou->setText(QStringLiteral("0"));
+    w.TextKetasu->setText(QStringLiteral("5"));
+    QCoreApplication::processEvents();
+    const int showsBefore = notice.shows;
+    const double ms = msOf([&] { w.CmdRename->click(); });
+    if (notice.shows == showsBefore || w.FrmHenkancyu.window()) {
+      std::fprintf(stderr, "the notice was not shown and unloaded\n");
+      std::exit(2);
+    }
+    if (w.File2->ListCount() != count) std::exit(2);
+    return ms;
+  };
+
+  std::vector<double> ownAll, plainAllMs, ownThird, plainThirdMs;
+  for (int r = 0; r < rounds; ++r) {
+    // Fresh folders under new names each time, so the window's lists always move.
+    const QString tag = QString::number(r);
+    const QString a = makeFolder(root.path(), QStringLiteral("window-all-") + tag, count);
+    const QString b = makeFolder(root.path(), QStringLiteral("plain-all-") + tag, count);
+    const PlainRun all = plainAll(b, count);
+    // Alternate which side goes first, so neither always meets the colder disk.
+    if (r % 2) plainAllMs.push_back(msOf([&] { all.run(); }));
+    ownAll.push_back(windowRun(a, true));
+    if (!(r % 2)) plainAllMs.push_back(msOf([&] { all.run(); }));
+    expectFinal(a, count);
+    expectFinal(b, count);
+
+    const QString c = makeFolder(root.path(), QStringLiteral("window-third-") + tag, count);
+    const QString d = makeFolder(root.path(), QStringLiteral("plain-third-") + tag, count);
+    const PlainRun third = plainThird(d, count);
+    if (r % 2) plainThirdMs.push_back(msOf([&] { third.run(); }));
+    ownThird.push_back(windowRun(c, false));
+    if (!(r % 2)) plainThirdMs.push_back(msOf([&] { third.run(); }));
+    expectFinal(c, (count + 2) / 3);
+    expectFinal(d, (count + 2) / 3);
+    w.Dir2->setPath(root.path());
+    for (const QString &done : {a, b, c, d}) QDir(done).removeRecursively();
+  }
+
+  std::printf("%d files, median of %d rounds each; the notice shown in every run\n", count, rounds);
+  report("every file selected: two-phase, 2 renames per file", median(ownAll), median(plainAllMs), 1.2);
+  report("a third selected: direct, 1 rename per selected file", median(ownThird), median(plainThirdMs), 1.2);
+  return 0;
+}

@@ -1,0 +1,164 @@
+// Select-all on a folder of 30,000 pictures, and then one click with all of them selected
+// (the size display reads the length of every selected file), in the real main window,
+// each beside a plain baseline measured alternately in the same run:
+//   select-all ("全選択")   against listing the same folder            target <= 1.0x
+//   size display           against a loop that stats the same files    target <= 1.5x
+//
+//   bench_selection [files]     (default 30000)
+#include "app/MainFormRenbanker.h"
+#include "platform/FileSystem.h"
+#include "toolkit/FolderText.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+class SilentMessages final : public rb::MessageSink {
+ public:
+  void show(QWidget *, const QString &text, rb::MessageIcon, const QString &) override {
+    std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
+    std::exit(2);
+  }
+};
+
+double msOf(const std::function<void()> &step) {
+  QElapsedTimer t;
+  t.start();
+  step();
+  return double(t.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The plain listing: the folder's entries read into a list of names.
+size_t plainListing(const QByteArray &folder) {
+  std::vector<QByteArray> names;
+  DIR *dir = ::opendir(folder.constData());
+  if (!dir) std::exit(2);
+  while (const dirent *e = ::readdir(dir))
+    if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+  ::closedir(dir);
+  return names.size();
+}
+
+// The plain size loop: the length of each file by its full name, summed in kilobytes.
+qint64 plainSizes(const QStringList &fullNames) {
+  qint64 total = 0;
+  for (const QString &name : fullNames) {
+    qint64 length = 0;
+    if (!rb::platform::fileLength(name, length).ok()) std::exit(2);
+    total += rb::KilobytesOf(length);
+  }
+  return total;
+}
+
+void report(const char *what, double own, const char *baseline, double plain, double target) {
+  const double ratio = own / plain;
+  std::printf("%s\n", what);
+  std::printf("  Renbanker   %9.2f ms\n", own);
+  std::printf("  %-11s %9.2f ms\n", baseline, plain);
+  std::printf("  ratio %.2fx   target <= %.1fx: %s\n", ratio, target,
+              ratio <= target ? "target met" : "target NOT met");
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QTemporaryDir root;
+  for (const char *var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"}) {
+    const QString dir = root.path() + QLatin1Char('/') + QString::fromLatin1(var);
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv(var, QFile::encodeName(dir));
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("RENBANKER_NO_ANIMATION", "1");
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+  const int count = argc > 1 ? std::atoi(argv[1]) : 30000;
+
+  const QString folder = root.path() + QStringLiteral("/pictures");
+  QDir().mkpath(folder);
+  QStringList fullNames;
+  for (int i = 0; i < count; ++i) {
+    const QString name = folder + QStringLiteral("/IMG_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::ftruncate(fd, 1500 + i % 5000) != 0) return 2;
+    ::close(fd);
+    fullNames << name;
+  }
+  const QByteArray nativeFolder = QFile::encodeName(folder);
+
+  SilentMessages messages;
+  rb::MainFormRenbanker w{rb::Seams{messages}};
+  if (!w.Form_Load()) return 2;
+  w.show();
+  QCoreApplication::processEvents();
+  w.Dir2->setPath(folder);
+  if (w.File2->ListCount() != count) {
+    std::fprintf(stderr, "listed %d of %d files\n", w.File2->ListCount(), count);
+    return 2;
+  }
+
+  // One click of the user with every file selected: Ctrl+Down moves the focus only.
+  auto clickWithAllSelected = [&] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
+    QApplication::sendEvent(w.File2, &press);
+  };
+
+  // Warm the caches of both sides.
+  plainListing(nativeFolder);
+  plainSizes(fullNames);
+  w.CmdAllFile_Click();
+  clickWithAllSelected();
+
+  std::vector<double> selectAll, listing, refresh, display, stats;
+  const int rounds = 9;
+  for (int r = 0; r < rounds; ++r) {
+    w.File2->Refresh();  // clears the selection
+    QCoreApplication::processEvents();
+    listing.push_back(msOf([&] { plainListing(nativeFolder); }));
+    // Each with the repaint it asks for.
+    selectAll.push_back(msOf([&] {
+      w.CmdAllFile_Click();
+      QCoreApplication::processEvents();
+    }));
+    for (int i = 0; i < count; ++i)
+      if (!w.File2->Selected(i)) return 2;
+    w.File2->setListIndex(r);  // a fresh click each round, never at the list's end
+    QCoreApplication::processEvents();
+    stats.push_back(msOf([&] { plainSizes(fullNames); }));
+    display.push_back(msOf([&] {
+      clickWithAllSelected();
+      QCoreApplication::processEvents();
+    }));
+    refresh.push_back(msOf([&] { w.File2->Refresh(); }));
+  }
+  const QString shown = w.LabelFileSize2->Caption();
+  if (shown != rb::FileSizeText(plainSizes(fullNames))) {
+    std::fprintf(stderr, "size display shows %s\n", qPrintable(shown));
+    return 2;
+  }
+
+  std::printf("%d files, median of %d rounds each\n", count, rounds);
+  report("select-all (全選択)", median(selectAll), "listing", median(listing), 1.0);
+  std::printf("  (for scale: File2 re-listing the folder, sorted and matched: %.2f ms)\n", median(refresh));
+  report("size display, one click with all selected", median(display), "stat loop", median(stats), 1.5);
+  return 0;
+}

@@ -1,0 +1,82 @@
+// Start-up to the first painted main window with both panes restored (the right one on a
+// folder of 10,000 files), against a bare Qt Widgets program, both as whole processes on
+// the offscreen platform, measured alternately in one run.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double runOnce(const QString &program) {
+  QProcess p;
+  QElapsedTimer t;
+  t.start();
+  p.start(program, {});
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+    std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), p.readAllStandardError().constData());
+    std::exit(2);
+  }
+  return double(t.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QTemporaryDir root;
+  for (const char *var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+    const QString dir = root.path() + QLatin1Char('/') + QString::fromLatin1(var);
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv(var, QFile::encodeName(dir));
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QCoreApplication app(argc, argv);
+
+  const QString big = root.path() + QStringLiteral("/big");
+  const QString small = root.path() + QStringLiteral("/small");
+  QDir().mkpath(big);
+  QDir().mkpath(small);
+  for (int i = 0; i < 10000; ++i) {
+    QFile f(big + QStringLiteral("/IMG_%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
+    if (!f.open(QIODevice::WriteOnly)) return 2;
+  }
+  {
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Renbanker"),
+                QStringLiteral("Renbanker"));
+    s.setValue(QStringLiteral("setting/Ichi1"), small);
+    s.setValue(QStringLiteral("setting/Ichi2"), big);
+  }
+
+  const QString dir = QCoreApplication::applicationDirPath();
+  const QString bare = dir + QStringLiteral("/startup_bare");
+  const QString renbanker = dir + QStringLiteral("/startup_renbanker");
+  runOnce(bare);  // warm the caches of both
+  runOnce(renbanker);
+
+  std::vector<double> bareTimes, ownTimes;
+  const int rounds = 15;
+  for (int i = 0; i < rounds; ++i) {
+    bareTimes.push_back(runOnce(bare));
+    ownTimes.push_back(runOnce(renbanker));
+  }
+  const double b = median(bareTimes), r = median(ownTimes);
+  const double ratio = r / b;
+  std::printf("start-up to first paint, median of %d runs each\n", rounds);
+  std::printf("  bare Qt Widgets window      %8.1f ms\n", b);
+  std::printf("  Renbanker, panes restored   %8.1f ms  (right pane: 10,000 files)\n", r);
+  std::printf("  ratio %.2fx   target <= 1.5x: %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
+  return 0;
+}

@@ -1,0 +1,12 @@
+# add_renbanker_test(NAME SOURCES... LIBS ...)
+# One Qt Test program per behaviour area, run headless on the offscreen platform.
+function(add_renbanker_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_ACCESSIBILITY=0;RENBANKER_NO_ANIMATION=1"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds Renbanker and runs every test headless (offscreen platform), ending with CTest's summary.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build.sh"
+cd "$root/build"
+ctest --output-on-failure -j "$(nproc)" --timeout 600

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "rename/FrmHenkancyu.h"
+#include "toolkit/Controls.h"
+#include "toolkit/DirListBox.h"
+#include "toolkit/Dispatcher.h"
+#include "toolkit/DriveListBox.h"
+#include "toolkit/FileListBox.h"
+#include "toolkit/MainFormState.h"
+#include "toolkit/MenuItemArray.h"
+#include "toolkit/ScrollBar.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace rb::platform {
+class InstanceLock;
+}
+
+namespace rb {
+
+// What waits for a person, handed to the windows so tests can answer for the user.
+struct Seams {
+  MessageSink &messages;
+};
+
+// The program's one main window: both panes, the numbering row, the command buttons
+// and the menus. It wires the controls to their handlers; the work of the larger
+// commands lives in their subsystems.
+class MainFormRenbanker : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MainFormRenbanker(Seams seams, QWidget *parent = nullptr);
+  ~MainFormRenbanker() override;
+
+  // The start sequence, run before the window is first shown. False when the window
+  // unloaded itself (another instance runs) and must not be shown.
+  bool Form_Load();
+
+  MainFormState state;
+  Dispatcher &dispatcher() { return m_dispatch; }
+
+  // ---- controls (public, as the other windows and commands use them) ----
+  DriveListBox *Drive1, *Drive2;
+  DirListBox *Dir1, *Dir2;
+  FileListBox *File1, *File2, *File3;
+  QLabel *Image1;
+  QWidget *ProgressBar1;
+  Label *LblDouki;
+  CommandButton *CmdDouki1, *CmdDouki2;
+  Frame *Frame1, *Frame2, *FrameView;
+  Label *LblHyoujyun, *LblQuiq, *LblCopy, *LblIdou;
+  CommandButton *CmdCopy, *CmdQuiqCopy, *CmdMove, *CmdQuiqMove;
+  CommandButton *CmdPrevious, *CmdNext;
+  Label *Label7, *Label8;
+  CommandButton *CmdMdir;
+  CommandButton *CmdDeleat, *CmdDeleatView;
+  Label *LabelFileSize2;
+  CommandButton *CmdAllFile, *CmdRename;
+  CommandButton *CmdViewMode, *CmdSyuryou, *CmdKaishibanReset;
+  Label *Label5, *Label3, *Label4, *Label6;
+  TextBox *TextFileHead, *TextKaishibangou, *TextKetasu, *TextRear;
+  ScrollBar *VScrollKaishibangou, *VScrollKetasu;
+  QLabel *ImageLogo;
+  Label *LabelFileSize, *LblFileCount, *LblNaname, *LblFileSousu;
+
+  // ---- menus ----
+  QMenu *MnuFile, *MnuKakucyoushi, *MnuDousa, *mnuHelp;
+  QAction *FileEnd, *mnuVersion;
+  MenuItemArray *Kaku, *Dousa;
+
+  // ---- other windows ----
+  rename::HenkancyuNotice FrmHenkancyu{this};  // the notice of long renames
+
+  // ---- handlers ----
+  // Start and end of the program
+  void CmdSyuryou_Click();
+  void FileEnd_Click();
+  // Pane wiring
+  void Drive1_Change();
+  void Drive2_Change();
+  void Dir1_Change();
+  void Dir2_Change();
+  // Pane commands
+  void CmdDouki1_Click();
+  void CmdDouki2_Click();
+  void CmdAllFile_Click();
+  void File2_Click();
+  // Menus
+  void Kaku_Click(int index);
+  void Dousa_Click(int index);
+  void mnuVersion_Click();
+  // Numbering row and rename
+  void VScrollKaishibangou_Change();
+  void VScrollKetasu_Change();
+  void CmdKaishibanReset_Click();
+  void CmdRename_Click();
+
+ protected:
+  void closeEvent(QCloseEvent *event) override;  // QueryUnload
+  void showEvent(QShowEvent *event) override;
+
+ private:
+  void buildControls();
+  void buildMenus();
+  void wire();
+  void exitProgram();
+  void unloadZoomWindow();
+  QRect windowRect() const;
+  void centreOnScreen();
+
+  Seams m_seams;
+  Dispatcher m_dispatch;
+  std::unique_ptr<platform::InstanceLock> m_instance;
+  bool m_centredWithFrame = false;
+};
+
+}  // namespace rb

@@ -1,0 +1,33 @@
+#include "Startup.h"
+
+#include "toolkit/Controls.h"
+
+#include <QApplication>
+
+namespace rb {
+
+void PrepareApplication(QApplication &app) {
+  QApplication::setApplicationName(QStringLiteral("Renbanker"));
+  QApplication::setOrganizationName(QStringLiteral("Renbanker"));
+  QApplication::setApplicationDisplayName(QString());
+  QApplication::setFont(ProgramFont(9));
+  app.setQuitOnLastWindowClosed(true);
+}
+
+std::unique_ptr<MainFormRenbanker> StartMainWindow(Seams seams) {
+  auto window = std::make_unique<MainFormRenbanker>(seams);
+  if (!window->Form_Load()) return nullptr;
+  window->show();
+  return window;
+}
+
+int RunRenbanker(int argc, char **argv) {
+  QApplication app(argc, argv);
+  PrepareApplication(app);
+  QtMessageSink messages;
+  auto window = StartMainWindow(Seams{messages});
+  if (!window) return 0;
+  return app.exec();
+}
+
+}  // namespace rb

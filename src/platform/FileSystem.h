@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+// The file calls of the program, each one platform call with its own failure rule.
+// Paths are full paths in the program's form ("/" separated).
+namespace rb::platform {
+
+enum class FileError {
+  None,
+  AlreadyExists,   // the target name is taken (by a file or a folder)
+  NotFound,        // the source or a folder on the way is missing
+  AccessDenied,    // permissions, a read-only file system
+  InvalidName,     // the file system does not accept the name
+  NotAFolder,      // a path that must be a folder is something else
+  NoSpace,
+  Other,
+};
+
+struct FileResult {
+  FileError error = FileError::None;
+  int systemCode = 0;       // errno (or the OS's code) behind the error, 0 when none
+  QString systemMessage;    // the OS's own wording, for the description of a failure
+
+  bool ok() const { return error == FileError::None; }
+  static FileResult success() { return {}; }
+  static FileResult fromErrno(int code);
+};
+
+// Renames a file and never replaces an existing one. A case-only change of the same
+// file on a case-insensitive file system succeeds; from == to succeeds untouched.
+FileResult renameNoReplace(const QString &from, const QString &to);
+
+// Length of a file in bytes (64-bit).
+FileResult fileLength(const QString &path, qint64 &length);
+
+// One folder's entries as raw native names, for the list controls.
+struct FolderEntries {
+  std::vector<QByteArray> files;    // regular files (and links to them)
+  std::vector<QByteArray> folders;  // subfolders (and links to them), without "." and ".."
+};
+
+// Reads a folder. Hidden entries (a leading ".") are left out.
+FileResult readFolder(const QString &folder, FolderEntries &out);
+
+// What changes whenever an entry of the folder is added, removed or renamed.
+struct FolderStamp {
+  qint64 device = 0, inode = 0, modifiedNs = 0, changedNs = 0, size = 0;
+  bool operator==(const FolderStamp &) const = default;
+};
+FileResult folderStamp(const QString &folder, FolderStamp &out);
+
+// Whether the path names an existing, readable folder.
+FileResult checkFolder(const QString &folder);
+
+// Native bytes of a path and back; a name that is not valid in the program's text
+// encoding does not survive the round trip (see isFaithfulName).
+QByteArray encodePath(const QString &path);
+QString decodeName(const QByteArray &name);
+bool isFaithfulName(const QByteArray &name);
+
+}  // namespace rb::platform

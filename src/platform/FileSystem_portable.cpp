@@ -1,0 +1,168 @@
+// The file calls through Qt alone, for systems without an OS-specific file of their own.
+// Qt offers no error codes for these calls, so a failure is explained by looking at the
+// paths afterwards; the checks come first where they keep Qt from doing something worse.
+#include "FileSystem.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <system_error>
+
+namespace rb::platform {
+
+FileResult FileResult::fromErrno(int code) {
+  FileResult r;
+  r.systemCode = code;
+  if (code != 0) r.systemMessage = QString::fromLocal8Bit(std::generic_category().message(code));
+  switch (code) {
+    case 0:
+      r.error = FileError::None;
+      break;
+    case EEXIST:
+    case ENOTEMPTY:
+      r.error = FileError::AlreadyExists;
+      break;
+    case ENOENT:
+      r.error = FileError::NotFound;
+      break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      r.error = FileError::AccessDenied;
+      break;
+    case EINVAL:
+    case ENAMETOOLONG:
+    case EILSEQ:
+      r.error = FileError::InvalidName;
+      break;
+    case ENOTDIR:
+      r.error = FileError::NotAFolder;
+      break;
+    case ENOSPC:
+      r.error = FileError::NoSpace;
+      break;
+    default:
+      r.error = FileError::Other;
+      break;
+  }
+  return r;
+}
+
+// The bytes never reach the OS here (every call takes the QString), so UTF-8 serves on
+// every system; QFile::encodeName would use the ANSI code page on Windows and lose names.
+QByteArray encodePath(const QString &path) { return path.toUtf8(); }
+
+QString decodeName(const QByteArray &name) { return QString::fromUtf8(name); }
+
+bool isFaithfulName(const QByteArray &name) {
+  for (char c : name)
+    if (static_cast<unsigned char>(c) >= 0x80) return QString::fromUtf8(name).toUtf8() == name;
+  return true;
+}
+
+namespace {
+
+// A dangling link is still a name that is taken.
+bool entryExists(const QFileInfo &info) { return info.exists() || info.isSymLink(); }
+
+FileResult failure(const QString &qtMessage) {
+  FileResult r;
+  r.error = FileError::Other;
+  r.systemMessage = qtMessage;
+  return r;
+}
+
+FileResult checkTargetFolder(const QString &folder) {
+  const QFileInfo info(folder);
+  if (!info.exists()) return FileResult::fromErrno(ENOENT);
+  if (!info.isDir()) return FileResult::fromErrno(ENOTDIR);
+  return FileResult::success();
+}
+
+// Across volumes QFile::rename falls back to copy-and-remove, and the copy is committed
+// over whatever holds the name by then; a move between volumes is refused instead.
+bool onDifferentVolumes(const QString &fromFolder, const QString &toFolder) {
+  if (fromFolder == toFolder) return false;
+  return QStorageInfo(fromFolder).rootPath() != QStorageInfo(toFolder).rootPath();
+}
+
+// The cause of a rename that Qt refused, read from the paths as they are now.
+FileResult explainRenameFailure(const QString &from, const QString &to, const QString &qtMessage) {
+  const QFileInfo source(from), target(to);
+  if (!entryExists(source)) return FileResult::fromErrno(ENOENT);
+  if (!QFileInfo(source.absolutePath()).isWritable() || !QFileInfo(target.absolutePath()).isWritable())
+    return FileResult::fromErrno(EACCES);
+  if (entryExists(target)) return FileResult::fromErrno(EEXIST);
+  return failure(qtMessage);
+}
+
+}  // namespace
+
+FileResult renameNoReplace(const QString &from, const QString &to) {
+  const QFileInfo source(from), target(to);
+  if (from == to) return entryExists(source) ? FileResult::success() : FileResult::fromErrno(ENOENT);
+  if (!entryExists(source)) return FileResult::fromErrno(ENOENT);
+  // A name that is taken is refused here, before Qt's own check, which follows links and
+  // so lets a dangling link through to its copy fallback. Only a case-only change goes on
+  // with a taken name: QFile::rename renames when both names are the same file and
+  // refuses when they are two.
+  const bool caseOnly = from.compare(to, Qt::CaseInsensitive) == 0;
+  const bool dangling = target.isSymLink() && !target.exists();
+  if (entryExists(target) && (!caseOnly || dangling)) return FileResult::fromErrno(EEXIST);
+  if (const FileResult folder = checkTargetFolder(target.absolutePath()); !folder.ok()) return folder;
+  if (onDifferentVolumes(source.absolutePath(), target.absolutePath())) return FileResult::fromErrno(EXDEV);
+
+  QFile file(from);
+  if (file.rename(to)) return FileResult::success();
+  return explainRenameFailure(from, to, file.errorString());
+}
+
+FileResult fileLength(const QString &path, qint64 &length) {
+  const QFileInfo info(path);
+  if (!info.exists()) return FileResult::fromErrno(ENOENT);
+  if (info.isDir()) return FileResult::fromErrno(EISDIR);
+  length = info.size();
+  return FileResult::success();
+}
+
+FileResult checkFolder(const QString &folder) {
+  const QFileInfo info(folder);
+  if (!info.exists()) return FileResult::fromErrno(ENOENT);
+  if (!info.isDir()) return FileResult::fromErrno(ENOTDIR);
+  // Searching a folder needs the execute right on Unix; Qt reports it for every folder elsewhere.
+  if (!info.isReadable() || !info.isExecutable()) return FileResult::fromErrno(EACCES);
+  return FileResult::success();
+}
+
+FileResult folderStamp(const QString &folder, FolderStamp &out) {
+  const QFileInfo info(folder);
+  if (!info.exists()) return FileResult::fromErrno(ENOENT);
+  out = {};
+  out.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+  out.changedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
+  out.size = info.size();
+  return FileResult::success();
+}
+
+FileResult readFolder(const QString &folder, FolderEntries &out) {
+  out.files.clear();
+  out.folders.clear();
+  if (const FileResult checked = checkFolder(folder); !checked.ok()) return checked;
+  // Without QDir::System a dangling link, a socket or a device lists nothing; without
+  // QDir::Hidden the entries the system hides are left out (the dot-names checked below
+  // too, as Windows hides by attribute). Qt skips a name it cannot decode (bytes that are
+  // not UTF-8 on Linux), so every name listed here is faithful.
+  const QFileInfoList entries =
+      QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+  for (const QFileInfo &entry : entries) {
+    if (entry.fileName().startsWith(QLatin1Char('.'))) continue;
+    (entry.isDir() ? out.folders : out.files).push_back(encodePath(entry.fileName()));
+  }
+  return FileResult::success();
+}
+
+}  // namespace rb::platform

@@ -1,0 +1,158 @@
+#include <cstdio>
+#include "BatchRename.h"
+
+#include "FrmHenkancyu.h"
+#include "platform/FileSystem.h"
+#include "toolkit/Controls.h"
+#include "toolkit/FileListBox.h"
+#include "toolkit/FolderText.h"
+#include "toolkit/MainFormState.h"
+#include "toolkit/ScrollBar.h"
+#include "toolkit/Yield.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+
+namespace rb::rename {
+
+namespace {
+
+bool g_running = false;
+qint64 g_yield = 0;
+
+// While a run yields, the user's input goes nowhere: a folder change or a second run
+// started under it would rename files of another folder under this run's names. The
+// yield already leaves queued input for later; this also stops input handed to the
+// widgets directly.
+class InputBlock final : public QObject {
+ public:
+  InputBlock() { QCoreApplication::instance()->installEventFilter(this); }
+  ~InputBlock() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  bool eventFilter(QObject *, QEvent *event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::NonClientAreaMouseButtonPress:
+      case QEvent::NonClientAreaMouseButtonRelease:
+      case QEvent::NonClientAreaMouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::InputMethod:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop: return true;
+      case QEvent::Close: return event->spontaneous();  // the close boxes wait for the run's end
+      default: return false;
+    }
+  }
+};
+
+class RunningFlag {
+ public:
+  RunningFlag() { g_running = true; }
+  ~RunningFlag() { g_running = false; }
+};
+
+// Every file past 50 brings the notice to the front; more often than the eye can tell
+// would only cost the window system's time.
+constexpr qint64 RaiseIntervalMs = 200;
+
+}  // namespace
+
+bool BatchRename::Running() { return g_running; }
+
+RenameRequest BatchRename::Request() const {
+  RenameRequest r;
+  r.head = m_t.head.Text();
+  r.startText = m_t.start.Text();
+  r.digitText = m_t.digits.Text();
+  r.tail = m_t.tail.Text();
+  r.extension = m_t.state.Extension;
+  r.folder = m_t.list.Path();
+  const int count = m_t.list.ListCount();
+  r.files.reserve(size_t(count));
+  for (int i = 0; i < count; ++i) r.files.push_back({m_t.list.List(i), m_t.list.Selected(i), m_t.list.IsFaithfulName(i)});
+  return r;
+}
+
+void BatchRename::Run() {
+  if (g_running) return;
+  const RunningFlag running;
+  const InputBlock block;
+
+  QElapsedTimer T; T.start();
+  const RenameRequest req = Request();
+  fprintf(stderr, "request %.1f ms\n", T.nsecsElapsed()/1e6); T.restart();
+  const RenamePlan plan = PlanRename(req);
+  fprintf(stderr, "plan %.1f ms\n", T.nsecsElapsed()/1e6); T.restart();
+  if (plan.startCurrentNumber) m_t.state.CurrentNumber = *plan.startCurrentNumber;
+  if (plan.digitCount) m_t.state.DigitCount = *plan.digitCount;
+  if (plan.destPath) m_t.state.DestPath = *plan.destPath;
+
+  Execute(plan);
+  fprintf(stderr, "yield %.1f ms\n", g_yield/1e6); g_yield = 0;
+  fprintf(stderr, "execute %.1f ms\n", T.nsecsElapsed()/1e6); T.restart();
+  if (plan.failure) throw *plan.failure;
+  Close(plan);
+  fprintf(stderr, "close %.1f ms\n", T.nsecsElapsed()/1e6); T.restart();
+}
+
+void BatchRename::Execute(const RenamePlan &plan) {
+  const QString folder = plan.destPath.value_or(QString());
+  QElapsedTimer sinceRaise;
+  for (const RenameStep &step : plan.steps) {
+    if (step.yields()) {
+      m_t.state.CurrentNumber = step.number;
+      { QElapsedTimer Y; Y.start(); DoEvents(); g_yield += Y.nsecsElapsed(); }
+      if (step.showsNotice) {
+        if (!m_t.notice.isShown() || sinceRaise.hasExpired(RaiseIntervalMs)) {
+          m_t.notice.Show();
+          sinceRaise.start();
+        }
+      }
+    }
+    const QString from = FullFileName(folder, step.from);
+    const platform::FileResult r = platform::renameNoReplace(from, FullFileName(folder, step.to));
+    if (!r.ok())
+      throw Failure::fromFile(r, QStringLiteral("「%1」を「%2」に変更できません").arg(from, step.to));
+  }
+}
+
+void BatchRename::Close(const RenamePlan &plan) {
+  const int next = *plan.nextStart;
+  try {
+    // The box shows the next number even when the bar is already there (a start number
+    // typed by hand): the bar's Change does that work, so it is raised all the same.
+    if (m_t.startBar.Value() == next)
+      emit m_t.startBar.Change();
+    else
+      m_t.startBar.setValue(next);
+  } catch (const Failure &f) {
+    if (f.number() != Failure::InvalidPropertyValue) throw;
+    const int lo = qMin(m_t.startBar.Min(), m_t.startBar.Max());
+    const int hi = qMax(m_t.startBar.Min(), m_t.startBar.Max());
+    throw Failure(Failure::InvalidPropertyValue,
+                  QStringLiteral("変換は終わりましたが、次の開始番号 %1 は %2 から %3 の範囲外のため、"
+                                 "開始番号に設定できません")
+                      .arg(next)
+                      .arg(lo)
+                      .arg(hi));
+  }
+  m_t.list.Refresh();
+  m_t.notice.Unload();
+}
+
+}  // namespace rb::rename

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "RenamePlan.h"
+
+class QWidget;
+
+namespace rb {
+struct MainFormState;
+class FileListBox;
+class TextBox;
+class ScrollBar;
+}  // namespace rb
+
+namespace rb::rename {
+
+class HenkancyuNotice;
+
+// What a rename run reads and writes on the main window.
+struct RenameTarget {
+  QWidget &mainWindow;
+  MainFormState &state;
+  FileListBox &list;  // File2
+  const TextBox &head, &start, &digits, &tail;
+  ScrollBar &startBar;  // VScrollKaishibangou
+  HenkancyuNotice &notice;
+};
+
+// The batch rename of the right-hand list: plans the run from the window, then carries
+// it out a step at a time, yielding once per numbered file and showing the notice past
+// number 50. Throws rb::Failure at the first failure; what is done stays done.
+class BatchRename {
+ public:
+  explicit BatchRename(const RenameTarget &target) : m_t(target) {}
+
+  void Run();
+
+  // The request as the window gives it now.
+  RenameRequest Request() const;
+
+  // True while a run is under way (its yields keep the user's input away; a nested
+  // start by code does nothing).
+  static bool Running();
+
+ private:
+  void Execute(const RenamePlan &plan);
+  void Close(const RenamePlan &plan);
+
+  RenameTarget m_t;
+};
+
+}  // namespace rb::rename

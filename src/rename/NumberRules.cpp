@@ -1,0 +1,44 @@
+#include "NumberRules.h"
+
+#include "toolkit/Failure.h"
+#include "toolkit/NumberText.h"
+
+#include <limits>
+
+namespace rb::rename {
+
+qint16 StartCurrentNumber(const QString &startText) {
+  const QString what = QStringLiteral("開始番号");
+  const double start = TextToDouble(startText, what);
+  return RoundToInt16(start - 1.0, QStringLiteral("開始番号「%1」から 1 を引いた数").arg(startText));
+}
+
+qint32 DigitCountFromText(const QString &digitText) {
+  const QString what = QStringLiteral("桁数");
+  return RoundToInt32(TextToDouble(digitText, what), QStringLiteral("桁数「%1」").arg(digitText));
+}
+
+int NumberPatternWidth(qint32 digitCount) {
+  if (digitCount < 0)
+    throw Failure(Failure::InvalidArgument,
+                  QStringLiteral("桁数 %1 は使えません（0 以上の数を指定してください）").arg(digitCount));
+  return digitCount;
+}
+
+QString NumberPattern(int width) { return QString(width, QLatin1Char('0')); }
+
+QString NumberText(qint16 number, int width) {
+  const int magnitude = qAbs(int(number));
+  QString digits = QString::number(magnitude).rightJustified(width, QLatin1Char('0'));
+  if (number < 0) digits.prepend(QLatin1Char('-'));
+  return digits;
+}
+
+qint16 NextNumber(qint16 current, const QString &forWhat) {
+  if (current == std::numeric_limits<qint16>::max())
+    throw Failure(Failure::Overflow,
+                  QStringLiteral("%1の番号が 32767 を超えるため、オーバーフローしました").arg(forWhat));
+  return qint16(current + 1);
+}
+
+}  // namespace rb::rename

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QComboBox>
+#include <QString>
+
+namespace rb {
+
+// The drive list of a pane: the volumes a user browses (the root file system, the home
+// folder's volume, removable media). Each drive keeps its own current folder, the last
+// folder a folder list showed on it (see DriveFolders).
+class DriveListBox : public QComboBox {
+  Q_OBJECT
+
+ public:
+  explicit DriveListBox(QWidget *parent = nullptr);
+
+  // The drive name, as shown: the volume's root and its label, e.g. "/ [ルート]".
+  // At first the drive of the home folder.
+  QString Drive() const;
+  // Accepts a drive name or any path on a volume; an unknown drive fails
+  // (Failure::DeviceUnavailable). Change is raised when the drive changes.
+  void setDrive(const QString &drive);
+
+  // Re-reads the mounted volumes, keeping the current drive.
+  void RefreshDrives();
+
+ signals:
+  void Change();
+
+ private:
+  void fill();
+  void chosen(int index);
+  int indexOfDrive(const QString &drive) const;
+  bool m_filling = false;
+  bool m_byCode = false;
+  int m_last = -1;
+};
+
+// The per-drive current folders shared by all folder lists, as the OS keeps them
+// per drive letter elsewhere.
+class DriveFolders {
+ public:
+  // The drive name ("root [label]") of the volume holding the path.
+  static QString DriveNameOf(const QString &path);
+  // The volume root that a drive name stands for, or "" when it is no drive name.
+  static QString RootOfDriveName(const QString &driveName);
+  // The root of the volume holding the path: the longest volume root it lies under.
+  static QString VolumeRootOf(const QString &path);
+  // The drive's current folder: the last one shown on it, at first its root or, for the
+  // volume holding the home folder, the home folder.
+  static QString CurrentFolder(const QString &volumeRoot);
+  static void SetCurrentFolder(const QString &folder);
+};
+
+}  // namespace rb

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace rb {
+
+// The file list of a pane: the files of one folder that match the pattern, in natural,
+// case-insensitive order (IMG_2 before IMG_10) in every locale. Hidden files are not
+// listed. Listing is synchronous: after Path, Pattern or Refresh the list is complete.
+//
+// Setting ListIndex or Selected(i) from code raises Click once, nested, before the
+// setter returns, as the user's clicks and key presses do. An index out of range fails
+// with Failure::InvalidPropertyValue (380).
+class FileListBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class SelectionMode { Single, Extended };
+
+  explicit FileListBox(SelectionMode mode, QWidget *parent = nullptr);
+  ~FileListBox() override;
+
+  // The folder, "/"-separated, with a trailing separator only at a root ("/", "C:\").
+  // A folder that does not exist or cannot be read fails (Failure) and the list stays.
+  QString Path() const;
+  void setPath(const QString &folder);
+
+  // ";"-joined wildcards ("*.jpg;*.jpeg"), matched case-insensitively. Setting re-lists.
+  QString Pattern() const;
+  void setPattern(const QString &pattern);
+
+  int ListCount() const;
+  QString List(int index) const;        // bare name
+  bool Selected(int index) const;
+  // Selecting an entry from code also makes it the current item.
+  void setSelected(int index, bool selected);
+  int ListIndex() const;                // the current item (the one with the focus), -1 none
+  // Single: selects that entry alone. Extended: moves the focus, the selection stays.
+  void setListIndex(int index);
+  QString FileName() const;             // the current item's bare name ("" when none)
+  void Refresh();                       // re-reads the folder; the selection is cleared
+
+  // A listed name whose bytes are not valid in the program's text encoding: List(i)
+  // shows it with replacement characters, and a command must not act on it by that text.
+  bool IsFaithfulName(int index) const;
+  QByteArray NativeName(int index) const;
+
+  // Where entry i is drawn, in this widget's coordinates (for tests driving the mouse).
+  QRect ItemRect(int index) const;
+  void ScrollTo(int index);
+
+ signals:
+  void Click();
+
+ private:
+  void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void changeEvent(QEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  void wheelEvent(QWheelEvent *event) override;
+
+  struct Impl;
+  std::unique_ptr<Impl> d;
+  friend struct Impl;
+};
+
+}  // namespace rb

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class QAction;
+class QMenu;
+
+namespace rb {
+
+// A menu's item array (Kaku(i), Dousa(i)): checkable items raising Click with their index.
+class MenuItemArray : public QObject {
+  Q_OBJECT
+
+ public:
+  MenuItemArray(QMenu *menu, const QStringList &captions, QObject *parent = nullptr);
+
+  int Count() const { return int(m_items.size()); }
+  QAction *Item(int index) const;
+  bool Checked(int index) const;
+  void setChecked(int index, bool checked);
+
+ signals:
+  void Click(int index);
+
+ private:
+  QList<QAction *> m_items;
+};
+
+}  // namespace rb

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace rb {
+
+// A file list's pattern: wildcards ("*", "?") joined by ";", matched against a whole
+// name case-insensitively ("*.jpg" lists IMG_0001.JPG). An empty pattern matches all.
+class WildcardPattern {
+ public:
+  explicit WildcardPattern(const QString &pattern = QString());
+  bool matches(const QByteArray &nativeName) const;
+
+ private:
+  std::vector<QByteArray> m_parts;  // lower-cased UTF-8
+};
+
+}  // namespace rb

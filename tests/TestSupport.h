@@ -1,0 +1,112 @@
+#pragma once
+
+#include "toolkit/MessageSink.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+namespace rbtest {
+
+// A message box that records what would have been shown and returns at once.
+class RecordingMessages final : public rb::MessageSink {
+ public:
+  struct Shown {
+    QString text;
+    rb::MessageIcon icon;
+    QString title;  // as asked for; "" means the program's title
+  };
+
+  void show(QWidget *, const QString &text, rb::MessageIcon icon, const QString &title) override {
+    shown.push_back({text, icon, title});
+    if (onShow) onShow(shown.back());
+  }
+
+  QStringList texts() const {
+    QStringList t;
+    for (const Shown &s : shown) t << s.text;
+    return t;
+  }
+  void clear() { shown.clear(); }
+
+  QList<Shown> shown;
+  std::function<void(const Shown &)> onShow;  // e.g. to look at the screen while "shown"
+};
+
+// Per-process homes for the settings store, the runtime folder (instance lock) and the
+// trash, set before the application object exists. Call from main() or initTestCase
+// before any QSettings is made.
+class TestEnvironment {
+ public:
+  TestEnvironment() {
+    m_root.setAutoRemove(true);
+    for (const char *var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+      const QString dir = m_root.path() + QLatin1Char('/') + QString::fromLatin1(var);
+      QDir().mkpath(dir);
+      QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+      qputenv(var, QFile::encodeName(dir));
+    }
+  }
+  QString root() const { return m_root.path(); }
+
+ private:
+  QTemporaryDir m_root;
+};
+
+// Files in a temporary folder with known contents, to check nothing was lost.
+class TestDir {
+ public:
+  TestDir() { QVERIFY(m_dir.isValid()); }
+  QString path() const { return m_dir.path(); }
+  QString file(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
+
+  // Creates name with content (default: the name itself), returns its full path.
+  QString write(const QString &name, const QByteArray &content = QByteArray()) const {
+    QFile f(file(name));
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot create test file");
+    f.write(content.isNull() ? name.toUtf8() : content);
+    return f.fileName();
+  }
+  QString mkdir(const QString &name) const {
+    QDir(m_dir.path()).mkpath(name);
+    return file(name);
+  }
+  QStringList names() const {
+    QStringList n = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    return n;
+  }
+  // name -> SHA-1 of content, for every file of the folder.
+  QMap<QString, QByteArray> checksums() const {
+    QMap<QString, QByteArray> sums;
+    for (const QString &n : names()) {
+      QFile f(file(n));
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      sums.insert(n, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
+    }
+    return sums;
+  }
+
+ private:
+  QTemporaryDir m_dir;
+};
+
+}  // namespace rbtest
+
+// main() of a test program: the temporary homes first, then the application object.
+#define RBTEST_MAIN(TestClass)                 \
+  int main(int argc, char **argv) {            \
+    rbtest::TestEnvironment environment;       \
+    QApplication app(argc, argv);              \
+    app.setQuitOnLastWindowClosed(false);      \
+    TestClass test;                            \
+    return QTest::qExec(&test, argc, argv);    \
+  }

@@ -1,0 +1,261 @@
+// The folder list (ancestors, subfolders, Change, refused folders, the user's double-click
+// and Enter) and the drive list with the per-drive current folders.
+#include "FailureOf.h"
+#include "TestSupport.h"
+#include "platform/FileSystem.h"
+#include "platform/Volumes.h"
+#include "toolkit/DirListBox.h"
+#include "toolkit/Dispatcher.h"
+#include "toolkit/DriveListBox.h"
+#include "toolkit/Failure.h"
+
+#include <QSignalSpy>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using rb::DirListBox;
+using rb::DriveFolders;
+using rb::DriveListBox;
+using rbtest::failureOf;
+using rbtest::RecordingMessages;
+using rbtest::TestDir;
+
+namespace {
+
+QStringList entries(const DirListBox &dir) {
+  QStringList paths;
+  for (int i = 0; i < dir.ListCount(); ++i) paths << dir.List(i);
+  return paths;
+}
+
+// The folder and its ancestors from its volume's root down, parent by parent.
+QStringList chainTo(const QString &folder) {
+  const QString root = DriveFolders::VolumeRootOf(folder);
+  QStringList chain;
+  for (QString at = folder; chain.size() < 100; at = QFileInfo(at).path()) {
+    chain.prepend(at);
+    if (at == root) break;
+  }
+  return chain;
+}
+
+// album/ with the subfolders x10, x9, Beta, alpha, a hidden one and a file.
+struct Album : TestDir {
+  QString album = mkdir(QStringLiteral("album"));
+  Album() {
+    for (const char *sub : {"x10", "x9", "Beta", "alpha", ".hidden"})
+      mkdir(QStringLiteral("album/") + QLatin1String(sub));
+    write(QStringLiteral("album/photo.jpg"));
+  }
+  QString sub(const char *name) const { return album + QLatin1Char('/') + QLatin1String(name); }
+};
+
+// A folder list on the offscreen screen, its user failures recorded.
+struct ShownDir {
+  RecordingMessages messages;
+  DirListBox dir;
+  rb::Dispatcher dispatch{messages, &dir};
+  ShownDir() {
+    dir.setDispatcher(&dispatch);
+    dir.resize(240, 400);
+    dir.show();
+    if (!QTest::qWaitForWindowExposed(&dir)) qFatal("list not shown");
+  }
+};
+
+}  // namespace
+
+class TestFolderLists : public QObject {
+  Q_OBJECT
+
+  TestDir m_home;
+
+ private slots:
+  void initTestCase() { qputenv("HOME", rb::platform::encodePath(m_home.path())); }
+
+  // First, while no folder list has shown anything on the home folder's volume.
+  void driveStartsAtHomeFolder() {
+    const QString home = rb::platform::homeFolder();
+    QCOMPARE(home, m_home.path());
+    QCOMPARE(DriveFolders::CurrentFolder(DriveFolders::VolumeRootOf(home)), home);
+    DirListBox dir;
+    QCOMPARE(dir.Path(), home);
+    DriveListBox drive;
+    QCOMPARE(drive.Drive(), DriveFolders::DriveNameOf(home));
+    QCOMPARE(DriveFolders::RootOfDriveName(drive.Drive()), DriveFolders::VolumeRootOf(home));
+  }
+
+  void showsAncestorsThenSubfoldersInNaturalOrder() {
+    Album t;
+    DirListBox dir;
+    dir.setPath(t.album);
+    const QStringList chain = chainTo(t.album);
+    QCOMPARE(chain.first(), DriveFolders::VolumeRootOf(t.album));
+    QCOMPARE(entries(dir), chain + QStringList({t.sub("alpha"), t.sub("Beta"), t.sub("x9"), t.sub("x10")}));
+    QCOMPARE(dir.ListIndex(), chain.size() - 1);  // the folder itself is highlighted
+    dir.setPath(QStringLiteral("/"));
+    QCOMPARE(dir.Path(), QStringLiteral("/"));
+    QCOMPARE(dir.List(0), QStringLiteral("/"));
+    QCOMPARE(dir.ListIndex(), 0);
+  }
+
+  void changeRaisedOnEveryChangeOfPath() {
+    Album t;
+    DirListBox dir;
+    QStringList seen;  // Path as the handler finds it, nested inside the setter
+    connect(&dir, &DirListBox::Change, &dir, [&] { seen << dir.Path(); });
+    dir.setPath(t.album);
+    QCOMPARE(seen, QStringList{t.album});
+    dir.setPath(t.album + QStringLiteral("/"));  // the same folder: accepted, no Change
+    dir.setPath(t.sub("x9") + QStringLiteral("/.."));
+    QCOMPARE(seen, QStringList{t.album});
+    dir.setPath(t.sub("x9"));
+    QCOMPARE(seen, (QStringList{t.album, t.sub("x9")}));
+    dir.setPath(QString());  // nothing stored yet: the list stays
+    QCOMPARE(dir.Path(), t.sub("x9"));
+    QCOMPARE(seen.size(), 2);
+  }
+
+  void refusedFolderKeepsList_data() {
+    QTest::addColumn<QString>("relative");
+    QTest::newRow("missing") << QStringLiteral("album/gone");
+    QTest::newRow("a file") << QStringLiteral("album/photo.jpg");
+  }
+
+  void refusedFolderKeepsList() {
+    QFETCH(QString, relative);
+    Album t;
+    DirListBox dir;
+    dir.setPath(t.album);
+    const QStringList before = entries(dir);
+    QSignalSpy changes(&dir, &DirListBox::Change);
+    const rbtest::Outcome failed = failureOf([&] { dir.setPath(t.file(relative)); });
+    QCOMPARE(failed.number, int(rb::Failure::PathNotFound));
+    QCOMPARE(failed.description, QStringLiteral("フォルダー「%1」が見つかりません").arg(t.file(relative)));
+    QCOMPARE(dir.Path(), t.album);
+    QCOMPARE(entries(dir), before);
+    QCOMPARE(changes.size(), 0);
+  }
+
+  void refreshRereadsSubfolders() {
+    Album t;
+    DirListBox dir;
+    dir.setPath(t.album);
+    QSignalSpy changes(&dir, &DirListBox::Change);
+    QDir(t.album).mkdir(QStringLiteral("x11"));
+    QDir(t.album).rmdir(QStringLiteral("alpha"));
+    dir.Refresh();
+    QCOMPARE(entries(dir).mid(chainTo(t.album).size()),
+             (QStringList{t.sub("Beta"), t.sub("x9"), t.sub("x10"), t.sub("x11")}));
+    QCOMPARE(changes.size(), 0);
+  }
+
+  void doubleClickAndEnterOpen() {
+    Album t;
+    ShownDir shown;
+    DirListBox &dir = shown.dir;
+    dir.setPath(t.album);
+    QSignalSpy changes(&dir, &DirListBox::Change);
+    const int x9 = entries(dir).indexOf(t.sub("x9"));
+    QTest::mouseDClick(&dir, Qt::LeftButton, {}, dir.ItemRect(x9).center());
+    QCOMPARE(dir.Path(), t.sub("x9"));
+    QCOMPARE(changes.size(), 1);
+    // Up to the parent entry, then Enter.
+    QTest::keyClick(&dir, Qt::Key_Up);
+    QCOMPARE(dir.ListIndex(), dir.ListCount() - 2);
+    QCOMPARE(dir.Path(), t.sub("x9"));  // moving the highlight opens nothing
+    QTest::keyClick(&dir, Qt::Key_Return);
+    QCOMPARE(dir.Path(), t.album);
+    QCOMPARE(changes.size(), 2);
+    QVERIFY(shown.messages.shown.isEmpty());
+  }
+
+  void userOpeningAVanishedFolderIsReported() {
+    Album t;
+    ShownDir shown;
+    DirListBox &dir = shown.dir;
+    dir.setPath(t.album);
+    const int beta = entries(dir).indexOf(t.sub("Beta"));
+    QDir(t.album).rmdir(QStringLiteral("Beta"));
+    QTest::mouseDClick(&dir, Qt::LeftButton, {}, dir.ItemRect(beta).center());
+    QCOMPARE(shown.messages.texts(),
+             QStringList{QStringLiteral("フォルダー「%1」が見つかりません").arg(t.sub("Beta"))});
+    QCOMPARE(dir.Path(), t.album);
+  }
+
+  void undecodableFolderIsListedButNotOpened() {
+    Album t;
+    const QByteArray raw = rb::platform::encodePath(t.album) + "/bad\xff";
+    QCOMPARE(::mkdir(raw.constData(), 0755), 0);
+    // Qt cannot remove what it cannot name, so the folder's clean-up needs this first.
+    const auto removeRaw = qScopeGuard([&] { ::rmdir(raw.constData()); });
+    ShownDir shown;
+    DirListBox &dir = shown.dir;
+    dir.setPath(t.album);
+    int bad = -1;
+    for (int i = 0; i < dir.ListCount(); ++i)
+      if (dir.List(i).contains(QChar::ReplacementCharacter)) bad = i;
+    QVERIFY(bad >= 0);
+    QTest::mouseDClick(&dir, Qt::LeftButton, {}, dir.ItemRect(bad).center());
+    QCOMPARE(shown.messages.shown.size(), 1);
+    QVERIFY(shown.messages.shown.first().text.contains(QStringLiteral("文字コード")));
+    QCOMPARE(dir.Path(), t.album);
+  }
+
+  void driveNameShowsDrivesCurrentFolder() {
+    Album t;
+    DirListBox left, right;
+    left.setPath(t.sub("x9"));
+    const QString drive = DriveFolders::DriveNameOf(t.album);
+    QVERIFY(!drive.isEmpty());
+    QCOMPARE(DriveFolders::CurrentFolder(DriveFolders::RootOfDriveName(drive)), t.sub("x9"));
+    QSignalSpy changes(&right, &DirListBox::Change);
+    right.setPath(drive);
+    QCOMPARE(right.Path(), t.sub("x9"));
+    QCOMPARE(changes.size(), 1);
+    // A current folder that has gone: the nearest folder above it that is still there.
+    QDir(t.album).rmdir(QStringLiteral("x9"));
+    right.setPath(drive);
+    QCOMPARE(right.Path(), t.album);
+  }
+
+  void driveListFollowsDrivesAndPaths() {
+    DriveListBox drive;
+    QSignalSpy changes(&drive, &DriveListBox::Change);
+    const QString start = drive.Drive();
+    drive.setDrive(start);
+    drive.setDrive(m_home.path());  // a path picks the drive holding it: the same one
+    QCOMPARE(drive.Drive(), start);
+    QCOMPARE(changes.size(), 0);
+
+    const rbtest::Outcome failed = failureOf([&] { drive.setDrive(QStringLiteral("Z: [なし]")); });
+    QCOMPARE(failed.number, int(rb::Failure::DeviceUnavailable));
+    QCOMPARE(failed.description, QStringLiteral("ドライブ「Z: [なし]」は使用できません"));
+    QCOMPARE(drive.Drive(), start);
+
+    for (int i = 0; i < drive.count(); ++i)
+      QCOMPARE(DriveFolders::RootOfDriveName(drive.itemText(i)), drive.itemData(i).toString());
+    QCOMPARE(DriveFolders::RootOfDriveName(m_home.path()), QString());  // a path is no drive name
+  }
+
+  void driveChangeRaisedOncePerChange() {
+    DriveListBox drive;
+    if (drive.count() < 2) QSKIP("only one volume is mounted");
+    QSignalSpy changes(&drive, &DriveListBox::Change);
+    const int other = drive.currentIndex() == 0 ? 1 : 0;
+    QStringList seen;
+    connect(&drive, &DriveListBox::Change, &drive, [&] { seen << drive.Drive(); });
+    drive.setDrive(drive.itemText(other));
+    QCOMPARE(seen, QStringList{drive.itemText(other)});
+    // The user's choice by keyboard.
+    drive.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&drive));
+    QTest::keyClick(&drive, other == 0 ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(drive.currentIndex(), 1 - other);
+  }
+};
+
+RBTEST_MAIN(TestFolderLists)
+#include "test_folderlists.moc"

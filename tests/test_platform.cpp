@@ -1,0 +1,334 @@
+// The platform layer's contract, against whichever layer the build holds: the OS file by
+// default, the portable one (Qt alone) with -DRB_PORTABLE_PLATFORM=ON. Real files in a
+// temporary folder; the instance lock with a real second process.
+#include "platform/FileSystem.h"
+#include "platform/InstanceLock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
+
+using rb::platform::FileError;
+using rb::platform::FileResult;
+
+Q_DECLARE_METATYPE(rb::platform::FileError)
+
+namespace rb::platform {
+char *toString(FileError e) {
+  static const char *const names[] = {"None",        "AlreadyExists", "NotFound", "AccessDenied",
+                                      "InvalidName", "NotAFolder",    "NoSpace",  "Other"};
+  return qstrdup(names[static_cast<int>(e)]);
+}
+}  // namespace rb::platform
+
+namespace {
+
+const QLatin1String kLayer(RB_PLATFORM_LAYER);
+const char kHoldLock[] = "--hold-instance-lock";
+
+// A folder tree written and read back as lines: "name=content" a file, "name/" a folder,
+// "name->target" a symbolic link. Names are relative, "/"-separated.
+class Tree {
+ public:
+  Tree() { QVERIFY(m_dir.isValid()); }
+  QString path(const QString &name = QString()) const {
+    return name.isEmpty() ? m_dir.path() : m_dir.path() + QLatin1Char('/') + name;
+  }
+
+  // Adds to the tree; false when the file system cannot hold the lines as given (no
+  // links, or names that differ only in case are one name there).
+  bool make(const QStringList &lines) const {
+    for (const QString &line : lines) {
+      if (line.endsWith(QLatin1Char('/'))) {
+        QDir().mkpath(path(line));
+      } else if (const qsizetype arrow = line.indexOf(QLatin1String("->")); arrow > 0) {
+        QFile::link(line.mid(arrow + 2), path(line.left(arrow)));
+      } else {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        QFile f(path(line.left(eq)));
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        f.write(line.mid(eq + 1).toUtf8());
+      }
+    }
+    const QStringList found = read();
+    return std::all_of(lines.cbegin(), lines.cend(),
+                       [&](const QString &line) { return found.contains(line); });
+  }
+
+  QStringList read() const {
+    QStringList lines;
+    QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      it.next();
+      const QFileInfo info = it.fileInfo();
+      const QString name = QDir(m_dir.path()).relativeFilePath(info.filePath());
+      if (info.isSymbolicLink()) {
+        lines << name + QStringLiteral("->") + info.symLinkTarget().section(QLatin1Char('/'), -1);
+      } else if (info.isDir()) {
+        lines << name + QLatin1Char('/');
+      } else {
+        QFile f(info.filePath());
+        if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read back a test file");
+        lines << name + QLatin1Char('=') + QString::fromUtf8(f.readAll());
+      }
+    }
+    lines.sort();
+    return lines;
+  }
+
+ private:
+  QTemporaryDir m_dir;
+};
+
+QStringList sortedNames(const std::vector<QByteArray> &names) {
+  QStringList out;
+  for (const QByteArray &n : names) out << rb::platform::decodeName(n);
+  out.sort();
+  return out;
+}
+
+// The first line the process prints ("locked" or "refused"), waiting as long as it runs.
+QString firstLine(QProcess &process) {
+  while (!process.canReadLine() && process.waitForReadyRead(30000)) {
+  }
+  return QString::fromUtf8(process.readLine()).trimmed();
+}
+
+// The second process of the lock test: takes the lock, says so, and holds it until killed.
+int holdLock(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  rb::platform::InstanceLock lock(QString::fromLocal8Bit(argv[2]));
+  const bool locked = lock.acquire();
+  std::puts(locked ? "locked" : "refused");
+  std::fflush(stdout);
+  if (locked)
+    while (std::getchar() != EOF) {
+    }
+  return 0;
+}
+
+}  // namespace
+
+class TestPlatform : public QObject {
+  Q_OBJECT
+
+  QString m_lockName = QStringLiteral("test_platform-%1").arg(QCoreApplication::applicationPid());
+
+  void startHolder(QProcess &process) {
+    process.start(QCoreApplication::applicationFilePath(), {QLatin1String(kHoldLock), m_lockName});
+    QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+  }
+
+ private slots:
+  void initTestCase() { qInfo("platform layer: %s", kLayer.data()); }
+
+  void renameNoReplace_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<FileError>("error");
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList ab{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg=B")};
+    const QString a = QStringLiteral("a.jpg"), b = QStringLiteral("b.jpg");
+    QTest::newRow("renames") << QStringList{QStringLiteral("a.jpg=A")} << a << b << FileError::None
+                             << QStringList{QStringLiteral("b.jpg=A")};
+    QTest::newRow("into a subfolder")
+        << QStringList{QStringLiteral("a.jpg=A"), QStringLiteral("sub/")} << a << QStringLiteral("sub/a.jpg")
+        << FileError::None << QStringList{QStringLiteral("sub/"), QStringLiteral("sub/a.jpg=A")};
+    QTest::newRow("target is a file") << ab << a << b << FileError::AlreadyExists << ab;
+    QTest::newRow("target is a folder")
+        << QStringList{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg/")} << a << b
+        << FileError::AlreadyExists << QStringList{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg/")};
+    const QStringList dangling{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg->nowhere.jpg")};
+    QTest::newRow("target is a dangling link") << dangling << a << b << FileError::AlreadyExists << dangling;
+    const QStringList twoCases{QStringLiteral("A.jpg=B"), QStringLiteral("a.jpg=A")};
+    QTest::newRow("case-only change onto another file")
+        << twoCases << a << QStringLiteral("A.jpg") << FileError::AlreadyExists << twoCases;
+    QTest::newRow("from equals to") << ab << a << a << FileError::None << ab;
+    QTest::newRow("from equals to, missing")
+        << ab << QStringLiteral("c.jpg") << QStringLiteral("c.jpg") << FileError::NotFound << ab;
+    QTest::newRow("missing source") << QStringList{QStringLiteral("b.jpg=B")} << a << QStringLiteral("c.jpg")
+                                    << FileError::NotFound << QStringList{QStringLiteral("b.jpg=B")};
+    QTest::newRow("missing source, taken target")
+        << QStringList{QStringLiteral("b.jpg=B")} << a << b << FileError::NotFound
+        << QStringList{QStringLiteral("b.jpg=B")};
+    QTest::newRow("missing target folder")
+        << QStringList{QStringLiteral("a.jpg=A")} << a << QStringLiteral("none/a.jpg") << FileError::NotFound
+        << QStringList{QStringLiteral("a.jpg=A")};
+    QTest::newRow("target folder is a file")
+        << ab << a << QStringLiteral("b.jpg/a.jpg") << FileError::NotAFolder << ab;
+  }
+
+  void renameNoReplace() {
+    QFETCH(QStringList, before);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(FileError, error);
+    QFETCH(QStringList, after);
+    Tree tree;
+    if (!tree.make(before)) QSKIP("this file system cannot hold the starting files");
+
+    const FileResult result = rb::platform::renameNoReplace(tree.path(from), tree.path(to));
+    QCOMPARE(result.error, error);
+    QCOMPARE(result.ok(), error == FileError::None);
+    QCOMPARE(tree.read(), after);
+  }
+
+  void readFolderListsFilesAndFoldersWithoutHiddenOnes() {
+    Tree tree;
+    QVERIFY(tree.make({QStringLiteral("b.jpg=B"), QStringLiteral("写真.jpg=P"),
+                       QStringLiteral(".hidden.jpg=H"), QStringLiteral("sub/"), QStringLiteral(".hiddendir/"),
+                       QStringLiteral("sub/inner.jpg=I")}));
+    QStringList files{QStringLiteral("b.jpg"), QStringLiteral("写真.jpg")};
+    QStringList folders{QStringLiteral("sub")};
+    // Links count as what they point to; a dangling one is no entry at all.
+    if (tree.make({QStringLiteral("tofile.jpg->b.jpg"), QStringLiteral("todir->sub"),
+                   QStringLiteral("dead.jpg->nowhere.jpg")})) {
+      files << QStringLiteral("tofile.jpg");
+      folders << QStringLiteral("todir");
+    }
+    files.sort();
+
+    rb::platform::FolderEntries entries;
+    const FileResult result = rb::platform::readFolder(tree.path(), entries);
+    QVERIFY2(result.ok(), qPrintable(result.systemMessage));
+    QCOMPARE(sortedNames(entries.files), files);
+    QCOMPARE(sortedNames(entries.folders), folders);
+    for (const auto *list : {&entries.files, &entries.folders})
+      for (const QByteArray &name : *list) {
+        QVERIFY(rb::platform::isFaithfulName(name));
+        QCOMPARE(rb::platform::encodePath(rb::platform::decodeName(name)), name);
+      }
+
+    // The names lead back to the files.
+    for (const QString &name : files) {
+      qint64 length = -1;
+      QVERIFY2(rb::platform::fileLength(tree.path(name), length).ok(), qPrintable(name));
+      QCOMPARE(length, 1);
+    }
+  }
+
+  void readFolderKeepsANameThatIsNotUtf8() {
+    if (QSysInfo::kernelType() == QLatin1String("winnt")) QSKIP("file names are always Unicode on Windows");
+    QTemporaryDir dir;
+    const QByteArray name("\xe9t\xe9.jpg");  // Latin-1 bytes, not UTF-8
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+    std::FILE *f = std::fopen(path.constData(), "wb");
+    if (!f) QSKIP("this file system refuses names that are not UTF-8");
+    std::fclose(f);
+    const auto removeIt = qScopeGuard([&] { std::remove(path.constData()); });  // Qt cannot name it
+
+    rb::platform::FolderEntries entries;
+    QVERIFY(rb::platform::readFolder(dir.path(), entries).ok());
+    QVERIFY(entries.folders.empty());
+    if (kLayer == QLatin1String("portable")) {
+      // Qt skips a name it cannot decode: such a file is missing from the list, never
+      // offered under a name that leads nowhere.
+      QVERIFY(entries.files.empty());
+      return;
+    }
+    // The bytes themselves, shown with replacement characters and marked, so no command
+    // acts on the file by that text.
+    QCOMPARE(entries.files.size(), size_t(1));
+    const QByteArray listed = entries.files.front();
+    QCOMPARE(listed, name);
+    QCOMPARE(rb::platform::decodeName(listed), QString::fromUtf8(name));
+    QVERIFY(!rb::platform::isFaithfulName(listed));
+  }
+
+  void folderFailures_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<FileError>("error");
+    QTest::newRow("a folder") << QStringLiteral("sub") << FileError::None;
+    QTest::newRow("a file") << QStringLiteral("a.jpg") << FileError::NotAFolder;
+    QTest::newRow("missing") << QStringLiteral("none") << FileError::NotFound;
+    QTest::newRow("missing on the way") << QStringLiteral("none/sub") << FileError::NotFound;
+  }
+
+  void folderFailures() {
+    QFETCH(QString, name);
+    QFETCH(FileError, error);
+    Tree tree;
+    QVERIFY(tree.make({QStringLiteral("a.jpg=A"), QStringLiteral("sub/")}));
+    QCOMPARE(rb::platform::checkFolder(tree.path(name)).error, error);
+    rb::platform::FolderEntries entries;
+    entries.files.push_back("stale");
+    QCOMPARE(rb::platform::readFolder(tree.path(name), entries).error, error);
+    QVERIFY(entries.files.empty());
+  }
+
+  void fileLength_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<FileError>("error");
+    QTest::addColumn<qint64>("length");
+    QTest::newRow("3 GB, sparse") << QStringLiteral("big.jpg") << FileError::None << 3LL * 1024 * 1024 * 1024;
+    QTest::newRow("empty") << QStringLiteral("empty.jpg") << FileError::None << 0LL;
+    QTest::newRow("a folder") << QStringLiteral("sub") << FileError::Other << -1LL;
+    QTest::newRow("missing") << QStringLiteral("none.jpg") << FileError::NotFound << -1LL;
+  }
+
+  void fileLength() {
+    QFETCH(QString, name);
+    QFETCH(FileError, error);
+    QFETCH(qint64, length);
+    Tree tree;
+    QVERIFY(tree.make({QStringLiteral("empty.jpg="), QStringLiteral("sub/")}));
+    QFile big(tree.path(QStringLiteral("big.jpg")));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(3LL * 1024 * 1024 * 1024));
+    big.close();
+
+    qint64 measured = -1;
+    QCOMPARE(rb::platform::fileLength(tree.path(name), measured).error, error);
+    QCOMPARE(measured, length);
+  }
+
+  void instanceLockIsRefusedElsewhereAndFreedByACrash() {
+    QProcess holder;
+    startHolder(holder);
+    QCOMPARE(firstLine(holder), QStringLiteral("locked"));
+    {
+      rb::platform::InstanceLock second(m_lockName);
+      QVERIFY(!second.acquire());
+    }
+    rb::platform::InstanceLock third(m_lockName);  // the refused one let go of nothing
+    QVERIFY(!third.acquire());
+
+    holder.kill();  // a crash: no chance to clean up
+    QVERIFY(holder.waitForFinished());
+    rb::platform::InstanceLock mine(m_lockName);
+    QVERIFY(mine.acquire());
+    QVERIFY(mine.acquire());  // asking again while holding it
+
+    QProcess other;
+    startHolder(other);
+    QCOMPARE(firstLine(other), QStringLiteral("refused"));
+    QVERIFY(other.waitForFinished());
+  }
+};
+
+int main(int argc, char **argv) {
+  if (argc == 3 && qstrcmp(argv[1], kHoldLock) == 0) return holdLock(argc, argv);
+  // A runtime folder of this run's own, inherited by the lock holder it starts.
+  QTemporaryDir runtime;
+  QFile::setPermissions(runtime.path(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  QCoreApplication app(argc, argv);
+  TestPlatform test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_platform.moc"

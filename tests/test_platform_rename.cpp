@@ -1,0 +1,141 @@
+// The Unix rename that never replaces, both ways it runs: with the file system's
+// RENAME_NOREPLACE, and without it (the way taken on network shares and FUSE, which
+// this disk never asks for). Real files; the folder is read back whole after each case.
+#include "platform/FileSystem.h"
+#include "platform/FileSystem_unix.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using rb::platform::FileError;
+using rb::platform::FileResult;
+
+Q_DECLARE_METATYPE(rb::platform::FileError)
+
+namespace {
+
+// "name=content" a file, "name/" a folder, "name->target" a symbolic link,
+// "name=>other" a second hard link of the file other.
+void make(const QTemporaryDir &dir, const QStringList &lines) {
+  const QString root = dir.path() + QLatin1Char('/');
+  for (const QString &line : lines) {
+    if (line.endsWith(QLatin1Char('/'))) {
+      QVERIFY(QDir().mkpath(root + line));
+    } else if (const qsizetype hard = line.indexOf(QLatin1String("=>")); hard > 0) {
+      QCOMPARE(::link(QFile::encodeName(root + line.mid(hard + 2)).constData(),
+                      QFile::encodeName(root + line.left(hard)).constData()),
+               0);
+    } else if (const qsizetype arrow = line.indexOf(QLatin1String("->")); arrow > 0) {
+      QVERIFY(QFile::link(line.mid(arrow + 2), root + line.left(arrow)));
+    } else {
+      const qsizetype eq = line.indexOf(QLatin1Char('='));
+      QFile f(root + line.left(eq));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(line.mid(eq + 1).toUtf8());
+    }
+  }
+}
+
+// The folder as lines of the same form (hard links read as plain files).
+QStringList read(const QTemporaryDir &dir) {
+  QStringList lines;
+  const QDir d(dir.path());
+  for (const QFileInfo &info : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    if (info.isSymLink()) {
+      lines << info.fileName() + QStringLiteral("->") + info.symLinkTarget().section(QLatin1Char('/'), -1);
+    } else if (info.isDir()) {
+      lines << info.fileName() + QLatin1Char('/');
+    } else {
+      QFile f(info.filePath());
+      if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read back a test file");
+      lines << info.fileName() + QLatin1Char('=') + QString::fromUtf8(f.readAll());
+    }
+  }
+  lines.sort();
+  return lines;
+}
+
+}  // namespace
+
+namespace rb::platform {
+char *toString(FileError e) {
+  static const char *const names[] = {"None",       "AlreadyExists", "NotFound", "AccessDenied",
+                                      "InvalidName", "NotAFolder",    "NoSpace",  "Other"};
+  return qstrdup(names[static_cast<int>(e)]);
+}
+}  // namespace rb::platform
+
+class TestPlatformRename : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void rename_data() {
+    QTest::addColumn<bool>("withFlag");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<FileError>("error");
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList ab{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg=B")};
+    const QString a = QStringLiteral("a.jpg"), b = QStringLiteral("b.jpg");
+    // IMG.JPG and img.jpg are one file under two names: to a case-insensitive check they
+    // look like a case-only change, yet img.jpg is a name another entry holds.
+    const QStringList twoLinks{QStringLiteral("IMG.JPG=P"), QStringLiteral("img.jpg=>IMG.JPG")};
+    const QStringList twoLinksRead{QStringLiteral("IMG.JPG=P"), QStringLiteral("img.jpg=P")};
+    for (const bool withFlag : {true, false}) {
+      const QByteArray way = withFlag ? "with the flag: " : "without the flag: ";
+      auto row = [&](const char *name) -> QTestData & { return QTest::newRow((way + name).constData()) << withFlag; };
+      row("renames") << QStringList{QStringLiteral("a.jpg=A")} << a << b << FileError::None
+                     << QStringList{QStringLiteral("b.jpg=A")};
+      row("target is a file") << ab << a << b << FileError::AlreadyExists << ab;
+      row("target is a folder") << QStringList{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg/")} << a << b
+                                << FileError::AlreadyExists
+                                << QStringList{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg/")};
+      const QStringList dangling{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg->nowhere.jpg")};
+      row("target is a dangling link") << dangling << a << b << FileError::AlreadyExists << dangling;
+      row("missing source leaves no claim") << QStringList{QStringLiteral("b.jpg=B")} << a << QStringLiteral("c.jpg")
+                                            << FileError::NotFound << QStringList{QStringLiteral("b.jpg=B")};
+      row("from equals to") << ab << a << a << FileError::None << ab;
+      row("case-only change, name free") << QStringList{QStringLiteral("IMG.JPG=P")} << QStringLiteral("IMG.JPG")
+                                         << QStringLiteral("img.jpg") << FileError::None
+                                         << QStringList{QStringLiteral("img.jpg=P")};
+      row("case-only change onto another file")
+          << QStringList{QStringLiteral("A.jpg=B"), QStringLiteral("a.jpg=A")} << a << QStringLiteral("A.jpg")
+          << FileError::AlreadyExists << QStringList{QStringLiteral("A.jpg=B"), QStringLiteral("a.jpg=A")};
+      row("case-only change onto a second link of the file")
+          << twoLinks << QStringLiteral("IMG.JPG") << QStringLiteral("img.jpg") << FileError::AlreadyExists
+          << twoLinksRead;
+      row("another name of the same file") << QStringList{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg=>a.jpg")}
+                                           << a << b << FileError::AlreadyExists
+                                           << QStringList{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg=A")};
+    }
+  }
+
+  void rename() {
+    QFETCH(bool, withFlag);
+    QFETCH(QStringList, before);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(FileError, error);
+    QFETCH(QStringList, after);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    make(dir, before);
+    const QString f = dir.filePath(from), t = dir.filePath(to);
+
+    const FileResult r =
+        withFlag ? rb::platform::renameNoReplace(f, t) : rb::platform::renameNoReplaceWithoutFlag(f, t);
+
+    QCOMPARE(r.error, error);
+    QCOMPARE(read(dir), after);  // nothing replaced, nothing left aside
+  }
+};
+
+QTEST_GUILESS_MAIN(TestPlatformRename)
+#include "test_platform_rename.moc"
