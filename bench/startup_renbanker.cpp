@@ -1,21 +1,17 @@
+// Renbanker's start as main does it (the same libraries, the same window and start
+// sequence), quitting at the first paint.
 #include "FirstPaintQuit.h"
 #include "app/Startup.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
-#include <cstdio>
-static QElapsedTimer T;
-static void mark(const char*s){ std::fprintf(stderr,"%6.1f ms %s\n", T.nsecsElapsed()/1e6, s);}
+
 int main(int argc, char **argv) {
-  T.start();
-  QApplication app(argc, argv); mark("app");
-  rb::PrepareApplication(app); mark("prepare");
+  QApplication app(argc, argv);
+  rb::PrepareApplication(app);
   FirstPaintQuit quit;
   app.installEventFilter(&quit);
   rb::QtMessageSink messages;
-  auto window = std::make_unique<rb::MainFormRenbanker>(rb::Seams{messages}); mark("construct");
-  window->Form_Load(); mark("load");
-  window->show(); mark("show");
-  int r= app.exec(); mark("exec");
-  window.reset(); mark("destroy");
-  return r;
+  auto window = rb::StartMainWindow(rb::Seams{messages});
+  if (!window) return 1;
+  return app.exec();
 }

@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   fonts-ipafont-gothic
+  locales
 )
 
 missing=()

@@ -14,7 +14,8 @@ void MoveFrameTo(QWidget *window, int left, int top) {
 void CenterOverMainWindow(QWidget *dialog, const QWidget *mainWindow) {
   const QRect main = mainWindow->frameGeometry();
   QRect own = dialog->frameGeometry();
-  if (!dialog->isVisible()) own.setSize(dialog->size());  // the frame is known only once shown
+  // Before its first show a window has no frame yet: reckon with the main window's.
+  if (!dialog->isVisible()) own.setSize(dialog->size() + (main.size() - mainWindow->size()));
   const float top = float(Tw(main.top())) + (float(Tw(main.height())) - float(Tw(own.height()))) / 2.0f;
   const float left = float(Tw(main.left())) + (float(Tw(main.width())) - float(Tw(own.width()))) / 2.0f;
   MoveFrameTo(dialog, Px(left), Px(top));
