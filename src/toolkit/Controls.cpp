@@ -13,8 +13,11 @@ void MoveTw(QWidget *control, double left, double top, double width, double heig
 // The design face first, then Japanese faces; only the first one installed is handed to
 // Qt, as every face that is asked for and missing costs a font-configuration search.
 QStringList JapaneseFamilies(const QStringList &wanted) {
+  // The installed names, read once: asking by name would resolve each missing one
+  // through the font configuration first.
+  static const QStringList installed = QFontDatabase::families();
   for (const QString &family : wanted)
-    if (QFontDatabase::hasFamily(family)) return {family};
+    if (installed.contains(family, Qt::CaseInsensitive)) return {family};
   return wanted;
 }
 

@@ -45,11 +45,23 @@ struct FileListBox::Impl {
     const platform::FolderEntries *entries = nullptr;
     const platform::FileResult r = FolderSnapshot::Read(folder, fresh, entries);
     if (!r.ok()) throw FolderFailure(r, folder);
+    // The right folder's two lists show the same reading under the same pattern: the
+    // second one takes the first one's sorted names.
+    static struct {
+      quint64 generation = ~quint64(0);
+      QString pattern;
+      std::vector<QByteArray> names;
+    } lastSorted;
     std::vector<QByteArray> files;
-    files.reserve(entries->files.size());
-    for (const QByteArray &name : entries->files)
-      if (wildcard.matches(name)) files.push_back(name);
-    NaturalSort(files);
+    if (lastSorted.generation == FolderSnapshot::Generation() && lastSorted.pattern == pattern) {
+      files = lastSorted.names;
+    } else {
+      files.reserve(entries->files.size());
+      for (const QByteArray &name : entries->files)
+        if (wildcard.matches(name)) files.push_back(name);
+      NaturalSort(files);
+      lastSorted = {FolderSnapshot::Generation(), pattern, files};
+    }
     names.swap(files);
     path = folder;
     selected.assign(names.size(), 0);

@@ -8,6 +8,7 @@ namespace rb {
 namespace {
 
 struct Kept {
+  quint64 generation = 0;
   bool valid = false;
   bool dropScheduled = false;
   QString folder;
@@ -29,6 +30,7 @@ void dropAtNextTurn() {
     k.valid = false;
     k.dropScheduled = false;
     k.entries = {};
+    ++k.generation;
   });
 }
 
@@ -45,6 +47,7 @@ platform::FileResult FolderSnapshot::Read(const QString &folder, bool fresh,
     return platform::FileResult::success();
   }
   k.valid = false;
+  ++k.generation;
   const platform::FileResult r = platform::readFolder(folder, k.entries);
   if (!r.ok()) {
     k.entries = {};
@@ -57,5 +60,7 @@ platform::FileResult FolderSnapshot::Read(const QString &folder, bool fresh,
   entries = &k.entries;
   return r;
 }
+
+quint64 FolderSnapshot::Generation() { return kept().generation; }
 
 }  // namespace rb
