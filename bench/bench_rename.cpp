@@ -45,7 +45,10 @@ class NoticeCount : public QObject {
   }
 };
 
+// Each side starts with the disk's journal written out, so neither pays for the other's
+// metadata.
 double msOf(const std::function<void()> &step) {
+  ::sync();
   QElapsedTimer t;
   t.start();
   step();
@@ -58,21 +61,27 @@ double median(std::vector<double> v) {
 }
 
 QByteArray oldName(int i) { return "IMG_" + QByteArray::number(i).rightJustified(5, '0') + ".jpg"; }
-QByteArray temporaryName(int i) { return "IMG_" + QByteArray::number(i).rightJustified(5, '0') + "z0temp.jpg"; }
-QByteArray finalName(int number) { return "photo" + QByteArray::number(number).rightJustified(5, '0') + ".jpg"; }
+QByteArray temporaryName(int i) {
+  return "IMG_" + QByteArray::number(i).rightJustified(5, '0') + "z0temp.jpg";
+}
+QByteArray finalName(int number) {
+  return "photo" + QByteArray::number(number).rightJustified(5, '0') + ".jpg";
+}
 
-// A fresh folder of `count` small pictures.
-QString makeFolder(const QString &root, const QString &name, int count) {
-  const QString folder = root + QLatin1Char('/') + name;
-  QDir(folder).removeRecursively();
-  QDir().mkpath(folder);
-  const QByteArray native = QFile::encodeName(folder) + '/';
+// Two fresh folders of the same `count` small pictures, made file by file in turn, so
+// neither lies warmer or better placed on the disk than the other.
+std::pair<QString, QString> makeFolders(const QString &root, const QString &a, const QString &b, int count) {
+  std::pair<QString, QString> folders{root + QLatin1Char('/') + a, root + QLatin1Char('/') + b};
+  for (const QString &f : {folders.first, folders.second}) QDir().mkpath(f);
+  const QByteArray na = QFile::encodeName(folders.first) + '/', nb = QFile::encodeName(folders.second) + '/';
   for (int i = 0; i < count; ++i) {
-    const int fd = ::open((native + oldName(i)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, "jpeg", 4) != 4) std::exit(2);
-    ::close(fd);
+    for (const QByteArray &dir : {na, nb}) {
+      const int fd = ::open((dir + oldName(i)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      if (fd < 0 || ::write(fd, "jpeg", 4) != 4) std::exit(2);
+      ::close(fd);
+    }
   }
-  return folder;
+  return folders;
 }
 
 void renameOrExit(const QByteArray &from, const QByteArray &to) {
@@ -115,12 +124,20 @@ void expectFinal(const QString &folder, int expectedFinals) {
   }
 }
 
-void report(const char *what, double own, double plain, double target) {
-  const double ratio = own / plain;
+// The ratio is the median of each round's own ratio: the two sides of a round meet the
+// same state of the disk and its journal, which drifts from round to round.
+void report(const char *what, const std::vector<double> &own, const std::vector<double> &plain,
+            double target) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < own.size(); ++i) ratios.push_back(own[i] / plain[i]);
+  const double ratio = median(ratios);
   std::printf("%s\n", what);
-  std::printf("  Renbanker         %9.2f ms\n", own);
-  std::printf("  renameat2 loop    %9.2f ms\n", plain);
-  std::printf("  ratio %.2fx   target <= %.1fx: %s\n", ratio, target, ratio <= target ? "target met" : "target NOT met");
+  std::printf("  Renbanker         %9.2f ms (median)\n", median(own));
+  std::printf("  renameat2 loop    %9.2f ms (median)\n", median(plain));
+  std::printf("  rounds (Renbanker/loop ms):");
+  for (size_t i = 0; i < own.size(); ++i) std::printf(" %.0f/%.0f", own[i], plain[i]);
+  std::printf("\n  ratio %.2fx   target <= %.1fx: %s\n", ratio, target,
+              ratio <= target ? "target met" : "target NOT met");
 }
 
 }  // namespace
@@ -177,8 +194,8 @@ int main(int argc, char **argv) {
   for (int r = 0; r < rounds; ++r) {
     // Fresh folders under new names each time, so the window's lists always move.
     const QString tag = QString::number(r);
-    const QString a = makeFolder(root.path(), QStringLiteral("window-all-") + tag, count);
-    const QString b = makeFolder(root.path(), QStringLiteral("plain-all-") + tag, count);
+    const auto [a, b] = makeFolders(root.path(), QStringLiteral("window-all-") + tag,
+                                    QStringLiteral("plain-all-") + tag, count);
     const PlainRun all = plainAll(b, count);
     // Alternate which side goes first, so neither always meets the colder disk.
     if (r % 2) plainAllMs.push_back(msOf([&] { all.run(); }));
@@ -187,8 +204,8 @@ int main(int argc, char **argv) {
     expectFinal(a, count);
     expectFinal(b, count);
 
-    const QString c = makeFolder(root.path(), QStringLiteral("window-third-") + tag, count);
-    const QString d = makeFolder(root.path(), QStringLiteral("plain-third-") + tag, count);
+    const auto [c, d] = makeFolders(root.path(), QStringLiteral("window-third-") + tag,
+                                    QStringLiteral("plain-third-") + tag, count);
     const PlainRun third = plainThird(d, count);
     if (r % 2) plainThirdMs.push_back(msOf([&] { third.run(); }));
     ownThird.push_back(windowRun(c, false));
@@ -200,7 +217,7 @@ int main(int argc, char **argv) {
   }
 
   std::printf("%d files, median of %d rounds each; the notice shown in every run\n", count, rounds);
-  report("every file selected: two-phase, 2 renames per file", median(ownAll), median(plainAllMs), 1.2);
-  report("a third selected: direct, 1 rename per selected file", median(ownThird), median(plainThirdMs), 1.2);
+  report("every file selected: two-phase, 2 renames per file", ownAll, plainAllMs, 1.2);
+  report("a third selected: direct, 1 rename per selected file", ownThird, plainThirdMs, 1.2);
   return 0;
 }

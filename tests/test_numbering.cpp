@@ -1,26 +1,15 @@
 // The numbering row: how its texts become numbers and number texts, the two spin bars
 // stepped by real clicks on their arrows, "RESET" and the typing limits.
-#include "TestSupport.h"
-#include "app/MainFormRenbanker.h"
+#include "MainWindowFixture.h"
 #include "rename/NumberRules.h"
 #include "toolkit/Failure.h"
 
 #include <QScrollBar>
-#include <QSettings>
 
-using rbtest::RecordingMessages;
 using rbtest::TestDir;
+using Window = rbtest::LoadedWindow;
 
 namespace {
-
-struct Window {
-  RecordingMessages messages;
-  rb::MainFormRenbanker w{rb::Seams{messages}};
-  Window() {
-    if (!w.Form_Load()) qFatal("window did not load");
-    w.show();
-  }
-};
 
 enum class Arrow { Upper, Lower };
 
@@ -48,11 +37,7 @@ class TestNumbering : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Renbanker"),
-                QStringLiteral("Renbanker"));
-    s.clear();
-  }
+  void init() { rbtest::ClearStoredFolders(); }
 
   // ---- number rules: start text and digit text to the first file's number text ----
 
@@ -64,8 +49,8 @@ class TestNumbering : public QObject {
     QTest::addColumn<QString>("failsAt");  // "start", "digits", "pattern" or "number"
 
     auto ok = [](const char *name, const char *start, const char *digits, const char *text) {
-      QTest::newRow(name) << QString::fromUtf8(start) << QString::fromUtf8(digits) << QString::fromUtf8(text) << 0
-                          << QString();
+      QTest::newRow(name) << QString::fromUtf8(start) << QString::fromUtf8(digits) << QString::fromUtf8(text)
+                          << 0 << QString();
     };
     auto fails = [](const char *name, const char *start, const char *digits, int number, const char *at) {
       QTest::newRow(name) << QString::fromUtf8(start) << QString::fromUtf8(digits) << QString() << number
@@ -239,10 +224,18 @@ class TestNumbering : public QObject {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("start number: 5 characters") << "TextKaishibangou" << "123456" << "12345";
-    QTest::newRow("head: 15 characters") << "TextFileHead" << "写真写真写真写真写真写真写真写真" << "写真写真写真写真写真写真写真写";
-    QTest::newRow("digit count: no limit") << "TextKetasu" << "12345678901234567890" << "12345678901234567890";
-    QTest::newRow("tail: no limit") << "TextRear" << "_tail_of_twenty_chars" << "_tail_of_twenty_chars";
+    QTest::newRow("start number: 5 characters") << "TextKaishibangou"
+                                                << "123456"
+                                                << "12345";
+    QTest::newRow("head: 15 characters") << "TextFileHead"
+                                         << "写真写真写真写真写真写真写真写真"
+                                         << "写真写真写真写真写真写真写真写";
+    QTest::newRow("digit count: no limit") << "TextKetasu"
+                                           << "12345678901234567890"
+                                           << "12345678901234567890";
+    QTest::newRow("tail: no limit") << "TextRear"
+                                    << "_tail_of_twenty_chars"
+                                    << "_tail_of_twenty_chars";
   }
 
   void typingLimits() {

@@ -45,7 +45,8 @@ void make(const QTemporaryDir &dir, const QStringList &lines) {
 QStringList read(const QTemporaryDir &dir) {
   QStringList lines;
   const QDir d(dir.path());
-  for (const QFileInfo &info : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+  for (const QFileInfo &info :
+       d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
     if (info.isSymLink()) {
       lines << info.fileName() + QStringLiteral("->") + info.symLinkTarget().section(QLatin1Char('/'), -1);
     } else if (info.isDir()) {
@@ -62,14 +63,6 @@ QStringList read(const QTemporaryDir &dir) {
 
 }  // namespace
 
-namespace rb::platform {
-char *toString(FileError e) {
-  static const char *const names[] = {"None",       "AlreadyExists", "NotFound", "AccessDenied",
-                                      "InvalidName", "NotAFolder",    "NoSpace",  "Other"};
-  return qstrdup(names[static_cast<int>(e)]);
-}
-}  // namespace rb::platform
-
 class TestPlatformRename : public QObject {
   Q_OBJECT
 
@@ -84,37 +77,45 @@ class TestPlatformRename : public QObject {
 
     const QStringList ab{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg=B")};
     const QString a = QStringLiteral("a.jpg"), b = QStringLiteral("b.jpg");
-    // IMG.JPG and img.jpg are one file under two names: to a case-insensitive check they
-    // look like a case-only change, yet img.jpg is a name another entry holds.
+    // Two names of one file (hard links). IMG.JPG and img.jpg look like a case-only change
+    // of one file, yet img.jpg is a name another entry holds.
     const QStringList twoLinks{QStringLiteral("IMG.JPG=P"), QStringLiteral("img.jpg=>IMG.JPG")};
     const QStringList twoLinksRead{QStringLiteral("IMG.JPG=P"), QStringLiteral("img.jpg=P")};
+    const QStringList abLinks{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg=>a.jpg")};
+    const QStringList abLinksRead{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg=A")};
+    // The rest of the contract runs with the flag in the platform layer's own test; here
+    // the way without it goes through all of it.
     for (const bool withFlag : {true, false}) {
       const QByteArray way = withFlag ? "with the flag: " : "without the flag: ";
-      auto row = [&](const char *name) -> QTestData & { return QTest::newRow((way + name).constData()) << withFlag; };
-      row("renames") << QStringList{QStringLiteral("a.jpg=A")} << a << b << FileError::None
-                     << QStringList{QStringLiteral("b.jpg=A")};
-      row("target is a file") << ab << a << b << FileError::AlreadyExists << ab;
-      row("target is a folder") << QStringList{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg/")} << a << b
-                                << FileError::AlreadyExists
-                                << QStringList{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg/")};
-      const QStringList dangling{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg->nowhere.jpg")};
-      row("target is a dangling link") << dangling << a << b << FileError::AlreadyExists << dangling;
-      row("missing source leaves no claim") << QStringList{QStringLiteral("b.jpg=B")} << a << QStringLiteral("c.jpg")
-                                            << FileError::NotFound << QStringList{QStringLiteral("b.jpg=B")};
-      row("from equals to") << ab << a << a << FileError::None << ab;
-      row("case-only change, name free") << QStringList{QStringLiteral("IMG.JPG=P")} << QStringLiteral("IMG.JPG")
-                                         << QStringLiteral("img.jpg") << FileError::None
-                                         << QStringList{QStringLiteral("img.jpg=P")};
-      row("case-only change onto another file")
-          << QStringList{QStringLiteral("A.jpg=B"), QStringLiteral("a.jpg=A")} << a << QStringLiteral("A.jpg")
-          << FileError::AlreadyExists << QStringList{QStringLiteral("A.jpg=B"), QStringLiteral("a.jpg=A")};
-      row("case-only change onto a second link of the file")
+      auto row = [&](const char *name) -> QTestData & {
+        return QTest::newRow((way + name).constData()) << withFlag;
+      };
+      row("case-only change onto a second link")
           << twoLinks << QStringLiteral("IMG.JPG") << QStringLiteral("img.jpg") << FileError::AlreadyExists
           << twoLinksRead;
-      row("another name of the same file") << QStringList{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg=>a.jpg")}
-                                           << a << b << FileError::AlreadyExists
-                                           << QStringList{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg=A")};
+      row("onto another name of the same file")
+          << abLinks << a << b << FileError::AlreadyExists << abLinksRead;
+      row("case-only change, name free")
+          << QStringList{QStringLiteral("IMG.JPG=P")} << QStringLiteral("IMG.JPG")
+          << QStringLiteral("img.jpg") << FileError::None << QStringList{QStringLiteral("img.jpg=P")};
     }
+    auto row = [](const char *name) -> QTestData & {
+      return QTest::newRow((QByteArray("without the flag: ") + name).constData()) << false;
+    };
+    row("renames") << QStringList{QStringLiteral("a.jpg=A")} << a << b << FileError::None
+                   << QStringList{QStringLiteral("b.jpg=A")};
+    row("target is a file") << ab << a << b << FileError::AlreadyExists << ab;
+    const QStringList folder{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg/")};
+    row("target is a folder") << folder << a << b << FileError::AlreadyExists << folder;
+    const QStringList dangling{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg->nowhere.jpg")};
+    row("target is a dangling link") << dangling << a << b << FileError::AlreadyExists << dangling;
+    row("missing source leaves no claim")
+        << QStringList{QStringLiteral("b.jpg=B")} << a << QStringLiteral("c.jpg") << FileError::NotFound
+        << QStringList{QStringLiteral("b.jpg=B")};
+    row("from equals to") << ab << a << a << FileError::None << ab;
+    const QStringList twoCases{QStringLiteral("A.jpg=B"), QStringLiteral("a.jpg=A")};
+    row("case-only change onto another file")
+        << twoCases << a << QStringLiteral("A.jpg") << FileError::AlreadyExists << twoCases;
   }
 
   void rename() {
@@ -132,7 +133,10 @@ class TestPlatformRename : public QObject {
     const FileResult r =
         withFlag ? rb::platform::renameNoReplace(f, t) : rb::platform::renameNoReplaceWithoutFlag(f, t);
 
-    QCOMPARE(r.error, error);
+    QVERIFY2(r.error == error, qPrintable(QStringLiteral("error %1, expected %2 (%3)")
+                                              .arg(int(r.error))
+                                              .arg(int(error))
+                                              .arg(r.systemMessage)));
     QCOMPARE(read(dir), after);  // nothing replaced, nothing left aside
   }
 };

@@ -38,7 +38,8 @@ class TestRenameKill : public QObject {
       QHash<QByteArray, int> fileOf;
       for (int i = 0; i < FileCount; ++i) {
         QByteArray content = "picture " + QByteArray::number(i) + ' ';
-        for (int k = 0; k < 8; ++k) content += QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        for (int k = 0; k < 8; ++k)
+          content += QByteArray::number(QRandomGenerator::global()->generate64(), 16);
         dir.write(oldName(i), content);
         const QByteArray s = QCryptographicHash::hash(content, QCryptographicHash::Sha1);
         for (const QString &name : {oldName(i), temporaryName(i), finalName(i)}) contentOf.insert(name, s);
@@ -56,7 +57,8 @@ class TestRenameKill : public QObject {
       while (probe.state() != QProcess::NotRunning && limit.elapsed() < 60000) {
         folder.refresh();
         const QStringList names = folder.entryList(QDir::Files);
-        if (std::any_of(names.cbegin(), names.cend(), [&](const QString &n) { return n.contains(killWhen); })) {
+        if (std::any_of(names.cbegin(), names.cend(),
+                        [&](const QString &n) { return n.contains(killWhen); })) {
           probe.kill();
           killed = true;
           break;
@@ -74,15 +76,17 @@ class TestRenameKill : public QObject {
       int finals = 0;
       for (auto it = now.cbegin(); it != now.cend(); ++it) {
         QVERIFY2(contentOf.contains(it.key()), qPrintable(QStringLiteral("unexpected name ") + it.key()));
-        QVERIFY2(contentOf.value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" holds another file")));
+        QVERIFY2(contentOf.value(it.key()) == it.value(),
+                 qPrintable(it.key() + QStringLiteral(" holds another file")));
         seen.insert(fileOf.value(it.value()));
         finals += it.key().startsWith(QLatin1String("photo")) ? 1 : 0;
       }
       QCOMPARE(seen.size(), FileCount);
-      const int temporaries = int(std::count_if(now.keyBegin(), now.keyEnd(),
-                                                [](const QString &n) { return n.contains(QLatin1String("z0temp")); }));
-      qInfo("try %d: killed %s with %d old, %d temporary and %d final names", attempt + 1, killed ? "yes" : "no",
-            FileCount - temporaries - finals, temporaries, finals);
+      const int temporaries = int(std::count_if(now.keyBegin(), now.keyEnd(), [](const QString &n) {
+        return n.contains(QLatin1String("z0temp"));
+      }));
+      qInfo("try %d: killed %s with %d old, %d temporary and %d final names", attempt + 1,
+            killed ? "yes" : "no", FileCount - temporaries - finals, temporaries, finals);
       caughtMidRun = killed && probe.exitStatus() == QProcess::CrashExit && finals < FileCount &&
                      !output.contains(QStringLiteral("done"));
     }

@@ -310,14 +310,7 @@ bool MainFormRenbanker::Form_Load() {
   Dousa->setChecked(0, true);
 
   // 5. Numbering row (the digit bar's Change sets DigitCount and its text).
-  m_dispatch.untrapped([&] {
-    TextFileHead->setText(QString());
-    VScrollKaishibangou->setValue(1);
-    TextKaishibangou->setText(QStringLiteral("1"));
-    TextRear->setText(QString());
-    VScrollKetasu->setValue(2);
-    TextKetasu->setText(QStringLiteral("2"));
-  });
+  m_dispatch.untrapped([&] { setNumberingDefaults(); });
 
   // 6-8. The two remembered folders; a refused one is reported and ends the restore.
   m_dispatch.trapped([&] {

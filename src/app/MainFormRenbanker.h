@@ -109,6 +109,7 @@ class MainFormRenbanker : public QMainWindow {
   void buildMenus();
   void wire();
   void exitProgram();
+  void setNumberingDefaults();  // the numbering row as startup and "RESET" leave it
   void unloadZoomWindow();
   QRect windowRect() const;
   void centreOnScreen();

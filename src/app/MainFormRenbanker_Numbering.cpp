@@ -19,15 +19,19 @@ void MainFormRenbanker::VScrollKetasu_Change() {
   });
 }
 
-// The row's defaults, as the start sets them; the bars raise Change only when they move.
+// The bars raise Change only when they move; the texts are written all the same.
+void MainFormRenbanker::setNumberingDefaults() {
+  TextFileHead->setText(QString());
+  VScrollKaishibangou->setValue(1);
+  TextKaishibangou->setText(QStringLiteral("1"));
+  TextRear->setText(QString());
+  VScrollKetasu->setValue(2);
+  TextKetasu->setText(QStringLiteral("2"));
+}
+
 void MainFormRenbanker::CmdKaishibanReset_Click() {
   m_dispatch.untrapped([&] {
-    TextFileHead->setText(QString());
-    VScrollKaishibangou->setValue(1);
-    TextKaishibangou->setText(QStringLiteral("1"));
-    TextRear->setText(QString());
-    VScrollKetasu->setValue(2);
-    TextKetasu->setText(QStringLiteral("2"));
+    setNumberingDefaults();
     LabelFileSize2->hide();
     File1->Refresh();
     File2->Refresh();

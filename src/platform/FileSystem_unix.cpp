@@ -127,7 +127,7 @@ FileResult finishRename(const QString &from, const QString &to, bool withFlag) {
   }
   int err = withFlag ? renameOnce(f, t) : renameByLinkOrClaim(f, t);
   if (err == EEXIST && caseOnlyChange(from, to) && sameFile(f, t)) err = renameThroughAside(f, t);
-  return FileResult::fromErrno(err);
+  return err == 0 ? FileResult::success() : FileResult::fromErrno(err);
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "BatchRename.h"
 
 #include "FrmHenkancyu.h"
@@ -19,7 +18,6 @@ namespace rb::rename {
 namespace {
 
 bool g_running = false;
-qint64 g_yield = 0;
 
 // While a run yields, the user's input goes nowhere: a folder change or a second run
 // started under it would rename files of another folder under this run's names. The
@@ -53,9 +51,12 @@ class InputBlock final : public QObject {
       case QEvent::TabletRelease:
       case QEvent::DragEnter:
       case QEvent::DragMove:
-      case QEvent::Drop: return true;
-      case QEvent::Close: return event->spontaneous();  // the close boxes wait for the run's end
-      default: return false;
+      case QEvent::Drop:
+        return true;
+      case QEvent::Close:
+        return event->spontaneous();  // the close boxes wait for the run's end
+      default:
+        return false;
     }
   }
 };
@@ -84,7 +85,13 @@ RenameRequest BatchRename::Request() const {
   r.folder = m_t.list.Path();
   const int count = m_t.list.ListCount();
   r.files.reserve(size_t(count));
-  for (int i = 0; i < count; ++i) r.files.push_back({m_t.list.List(i), m_t.list.Selected(i), m_t.list.IsFaithfulName(i)});
+  // Unselected files are never touched: their names are not worth decoding.
+  for (int i = 0; i < count; ++i) {
+    if (m_t.list.Selected(i))
+      r.files.push_back({m_t.list.List(i), true, m_t.list.IsFaithfulName(i)});
+    else
+      r.files.push_back({QString(), false, true});
+  }
   return r;
 }
 
@@ -93,21 +100,14 @@ void BatchRename::Run() {
   const RunningFlag running;
   const InputBlock block;
 
-  QElapsedTimer T; T.start();
-  const RenameRequest req = Request();
-  fprintf(stderr, "request %.1f ms\n", T.nsecsElapsed()/1e6); T.restart();
-  const RenamePlan plan = PlanRename(req);
-  fprintf(stderr, "plan %.1f ms\n", T.nsecsElapsed()/1e6); T.restart();
+  const RenamePlan plan = PlanRename(Request());
   if (plan.startCurrentNumber) m_t.state.CurrentNumber = *plan.startCurrentNumber;
   if (plan.digitCount) m_t.state.DigitCount = *plan.digitCount;
   if (plan.destPath) m_t.state.DestPath = *plan.destPath;
 
   Execute(plan);
-  fprintf(stderr, "yield %.1f ms\n", g_yield/1e6); g_yield = 0;
-  fprintf(stderr, "execute %.1f ms\n", T.nsecsElapsed()/1e6); T.restart();
   if (plan.failure) throw *plan.failure;
   Close(plan);
-  fprintf(stderr, "close %.1f ms\n", T.nsecsElapsed()/1e6); T.restart();
 }
 
 void BatchRename::Execute(const RenamePlan &plan) {
@@ -116,7 +116,7 @@ void BatchRename::Execute(const RenamePlan &plan) {
   for (const RenameStep &step : plan.steps) {
     if (step.yields()) {
       m_t.state.CurrentNumber = step.number;
-      { QElapsedTimer Y; Y.start(); DoEvents(); g_yield += Y.nsecsElapsed(); }
+      DoEvents();
       if (step.showsNotice) {
         if (!m_t.notice.isShown() || sinceRaise.hasExpired(RaiseIntervalMs)) {
           m_t.notice.Show();

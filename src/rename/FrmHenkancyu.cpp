@@ -15,7 +15,8 @@ const QString NoticeText = QStringLiteral("　　　　変換中！　　　　�
 }  // namespace
 
 FrmHenkancyu::FrmHenkancyu(QWidget *mainWindow)
-    : QWidget(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(mainWindow,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_mainWindow(mainWindow) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString());

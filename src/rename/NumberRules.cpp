@@ -34,10 +34,10 @@ QString NumberText(qint16 number, int width) {
   return digits;
 }
 
-qint16 NextNumber(qint16 current, const QString &forWhat) {
+qint16 NextNumber(qint16 current, const QString &name) {
   if (current == std::numeric_limits<qint16>::max())
     throw Failure(Failure::Overflow,
-                  QStringLiteral("%1の番号が 32767 を超えるため、オーバーフローしました").arg(forWhat));
+                  QStringLiteral("「%1」の番号が 32767 を超えるため、オーバーフローしました").arg(name));
   return qint16(current + 1);
 }
 

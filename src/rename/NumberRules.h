@@ -29,7 +29,7 @@ QString NumberPattern(int width);
 // cut, the minus sign before the padded digits (-5 at width 3 gives "-005").
 QString NumberText(qint16 number, int width);
 
-// The number after `current`; past 32767 fails with 6, naming `forWhat`.
-qint16 NextNumber(qint16 current, const QString &forWhat);
+// The number after `current`, for the file `name`; past 32767 fails with 6, naming it.
+qint16 NextNumber(qint16 current, const QString &name);
 
 }  // namespace rb::rename

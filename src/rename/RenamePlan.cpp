@@ -10,7 +10,7 @@ namespace rb::rename {
 namespace {
 
 const QString TemporaryMark = QStringLiteral("z0temp");
-constexpr int StemCut = 4;      // the temporary name drops this many characters of the old one
+constexpr int StemCut = 4;       // the temporary name drops this many characters of the old one
 constexpr int NoticeAbove = 50;  // numbers above this show the notice
 
 // Builds the steps in the order the run takes them, stopping where the run would.
@@ -36,13 +36,15 @@ class Planner {
     int selected = 0;
     for (const ListedFile &f : m_r.files) selected += f.selected ? 1 : 0;
     m_plan.mode = selected == int(m_r.files.size()) ? RenameMode::TwoPhase : RenameMode::Direct;
+    m_plan.steps.reserve(size_t(m_plan.mode == RenameMode::TwoPhase ? 2 * selected : selected));
 
     const bool finished = m_plan.mode == RenameMode::Direct ? direct(current) : twoPhase(current);
     if (!finished) return;
     if (current == std::numeric_limits<qint16>::max()) {
-      m_plan.failure = Failure(Failure::Overflow,
-                               QStringLiteral("変換は終わりましたが、最後の番号 32767 の次の番号が 32767 を超えるため、"
-                                              "開始番号を進められません（オーバーフロー）"));
+      m_plan.failure =
+          Failure(Failure::Overflow,
+                  QStringLiteral("変換は終わりましたが、最後の番号 32767 の次の番号が 32767 を超えるため、"
+                                 "開始番号を進められません（オーバーフロー）"));
       return;
     }
     m_plan.nextStart = current + 1;
@@ -62,7 +64,6 @@ class Planner {
   }
 
   bool twoPhase(qint16 &current) {
-    std::vector<size_t> moved;  // plan steps that hold a temporary name, in phase 1's order
     for (int i = 0; i < int(m_r.files.size()); ++i) {
       const ListedFile &f = m_r.files[size_t(i)];
       if (!readable(f)) return false;
@@ -71,21 +72,27 @@ class Planner {
                      QStringLiteral("「%1」は名前が短すぎるため、一時的な名前を作れません").arg(f.name)));
         return false;
       }
-      const QString temporary = f.name.left(f.name.size() - StemCut) + TemporaryMark + m_r.extension;
-      if (!add({RenameStep::Kind::ToTemporary, i, f.name, temporary, 0, false})) return false;
-      moved.push_back(m_plan.steps.size() - 1);
+      QString temporary;
+      temporary.reserve(f.name.size() - StemCut + TemporaryMark.size() + m_r.extension.size());
+      temporary.append(QStringView(f.name).left(f.name.size() - StemCut))
+          .append(TemporaryMark)
+          .append(m_r.extension);
+      if (!add({RenameStep::Kind::ToTemporary, i, f.name, std::move(temporary), 0, false})) return false;
     }
-    for (size_t s : moved) {
-      const RenameStep temp = m_plan.steps[s];
-      if (!nextNumber(current, temp.to)) return false;
-      if (!addFinal(temp.listIndex, temp.to, current)) return false;
+    // Phase 1's steps are the first ones, in its order.
+    const size_t moved = m_plan.steps.size();
+    for (size_t s = 0; s < moved; ++s) {
+      const int listIndex = m_plan.steps[s].listIndex;
+      const QString temporary = m_plan.steps[s].to;
+      if (!nextNumber(current, temporary)) return false;
+      if (!addFinal(listIndex, temporary, current)) return false;
     }
     return true;
   }
 
-  bool nextNumber(qint16 &current, const QString &forName) {
+  bool nextNumber(qint16 &current, const QString &name) {
     try {
-      current = NextNumber(current, QStringLiteral("「%1」").arg(forName));
+      current = NextNumber(current, name);
       return true;
     } catch (const Failure &f) {
       fail(f);
@@ -103,15 +110,19 @@ class Planner {
                          .arg(MaxNameBytes)));
       return false;
     }
-    const QString to = m_r.head + NumberText(number, m_width) + m_r.tail + m_r.extension;
-    return add({RenameStep::Kind::ToFinal, listIndex, from, to, number, number > NoticeAbove});
+    const QString digits = NumberText(number, m_width);
+    QString to;
+    to.reserve(m_r.head.size() + digits.size() + m_r.tail.size() + m_r.extension.size());
+    to.append(m_r.head).append(digits).append(m_r.tail).append(m_r.extension);
+    return add({RenameStep::Kind::ToFinal, listIndex, from, std::move(to), number, number > NoticeAbove});
   }
 
   bool add(RenameStep step) {
     const QString problem = BareNameProblem(step.to);
     if (!problem.isEmpty()) {
-      refuse(Failure(Failure::BadFileName, QStringLiteral("「%1」を「%2」という名前に変更できません：%3")
-                                               .arg(listedName(step.listIndex), printable(step.to), problem)));
+      refuse(
+          Failure(Failure::BadFileName, QStringLiteral("「%1」を「%2」という名前に変更できません：%3")
+                                            .arg(listedName(step.listIndex), printable(step.to), problem)));
       return false;
     }
     m_plan.steps.push_back(std::move(step));

@@ -15,7 +15,7 @@ namespace rb::rename {
 
 // One entry of the right-hand list as the run reads it.
 struct ListedFile {
-  QString name;         // the bare name the list shows
+  QString name;  // the bare name the list shows; a run reads it for selected entries only
   bool selected = false;
   bool faithful = true;  // false when the shown name is not the file's real name
 };
@@ -37,8 +37,8 @@ struct RenameStep {
   enum class Kind { ToTemporary, ToFinal };
   Kind kind = Kind::ToFinal;
   int listIndex = 0;
-  QString from, to;  // bare names in the plan's folder
-  qint16 number = 0;  // ToFinal: the file's number, CurrentNumber while it is renamed
+  QString from, to;          // bare names in the plan's folder
+  qint16 number = 0;         // ToFinal: the file's number, CurrentNumber while it is renamed
   bool showsNotice = false;  // ToFinal: the number is above 50
 
   // Final names take their number, yield once and may show the notice first;
