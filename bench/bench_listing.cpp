@@ -194,9 +194,11 @@ int main(int argc, char **argv) {
 
   std::vector<double> plain, list;
   for (int rep = 0; rep < 7; ++rep) {
+    // Lists keep one reading of a folder until the event loop next runs (start-up lists
+    // the right folder three times); every measured listing must read the folder.
+    QCoreApplication::processEvents();
     plain.push_back(millis([&] { plainListing(folder, patterns); }));
     list.push_back(millis([&] { box.setPath(dir.path()); }));
-    QCoreApplication::processEvents();
   }
   const double p = median(plain), l = median(list), ratio = l / p;
   std::printf("files: %d, listed: %zu\n", files, plainCount);
