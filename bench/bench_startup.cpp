@@ -62,21 +62,26 @@ int main(int argc, char **argv) {
 
   const QString dir = QCoreApplication::applicationDirPath();
   const QString bare = dir + QStringLiteral("/startup_bare");
+  const QString bareText = dir + QStringLiteral("/startup_bare_text");
   const QString renbanker = dir + QStringLiteral("/startup_renbanker");
-  runOnce(bare);  // warm the caches of both
+  runOnce(bare);  // warm the caches of all three
+  runOnce(bareText);
   runOnce(renbanker);
 
-  std::vector<double> bareTimes, ownTimes;
+  std::vector<double> bareTimes, textTimes, ownTimes;
   const int rounds = 15;
   for (int i = 0; i < rounds; ++i) {
     bareTimes.push_back(runOnce(bare));
+    textTimes.push_back(runOnce(bareText));
     ownTimes.push_back(runOnce(renbanker));
   }
-  const double b = median(bareTimes), r = median(ownTimes);
+  const double b = median(bareTimes), t = median(textTimes), r = median(ownTimes);
   const double ratio = r / b;
   std::printf("start-up to first paint, median of %d runs each\n", rounds);
   std::printf("  bare Qt Widgets window      %8.1f ms\n", b);
+  std::printf("  bare window with a caption  %8.1f ms  (pays for fonts and text)\n", t);
   std::printf("  Renbanker, panes restored   %8.1f ms  (right pane: 10,000 files)\n", r);
   std::printf("  ratio %.2fx   target <= 1.5x: %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
+  std::printf("  over the captioned window: %.2fx\n", r / t);
   return 0;
 }

@@ -1,34 +1,17 @@
 // How the drive, folder and file lists of the two panes follow one another, by code and
 // by the user, with the nested Change events finished before the setter returns.
-#include "TestSupport.h"
-#include "app/MainFormRenbanker.h"
+#include "MainWindowFixture.h"
 #include "platform/Volumes.h"
 #include "toolkit/Failure.h"
 #include "toolkit/IndexPointModule.h"
 
-#include <QSettings>
-
-using rbtest::RecordingMessages;
 using rbtest::TestDir;
 
 class TestPaneWiring : public QObject {
   Q_OBJECT
 
-  struct Window {
-    RecordingMessages messages;
-    rb::MainFormRenbanker w{rb::Seams{messages}};
-    Window() {
-      if (!w.Form_Load()) qFatal("window did not load");
-      w.show();
-    }
-  };
-
  private slots:
-  void init() {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Renbanker"),
-                QStringLiteral("Renbanker"));
-    s.clear();
-  }
+  void init() { rbtest::ClearStoredFolders(); }
 
   void folderListLeadsFileLists() {
     TestDir left, right;
@@ -36,7 +19,7 @@ class TestPaneWiring : public QObject {
     right.write(QStringLiteral("r1.jpg"));
     right.write(QStringLiteral("r2.JPG"));
     right.write(QStringLiteral("notes.txt"));
-    Window win;
+    rbtest::LoadedWindow win;
     auto &w = win.w;
     w.Dir1->setPath(left.path());
     QCOMPARE(w.File1->Path(), left.path());
@@ -55,7 +38,7 @@ class TestPaneWiring : public QObject {
 
   void rightFolderChangeHidesViewLabelsAndResetsIndexPoint() {
     TestDir a, b;
-    Window win;
+    rbtest::LoadedWindow win;
     auto &w = win.w;
     w.Dir2->setPath(a.path());
     for (QWidget *label : {static_cast<QWidget *>(w.LabelFileSize), static_cast<QWidget *>(w.LblNaname),
@@ -78,7 +61,7 @@ class TestPaneWiring : public QObject {
   void driveChangeShowsThatDrivesCurrentFolder() {
     TestDir shown;
     QDir().mkpath(shown.path() + QStringLiteral("/sub"));
-    Window win;
+    rbtest::LoadedWindow win;
     auto &w = win.w;
     // The left pane's last folder on the volume becomes that drive's current folder...
     w.Dir1->setPath(shown.path() + QStringLiteral("/sub"));
@@ -97,7 +80,7 @@ class TestPaneWiring : public QObject {
     QFile f(sub + QStringLiteral("/p.jpg"));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
-    Window win;
+    rbtest::LoadedWindow win;
     auto &w = win.w;
     w.Dir2->setPath(top.path());
     int entry = -1;
@@ -118,7 +101,7 @@ class TestPaneWiring : public QObject {
       TestDir d;
       gone = d.path();
     }
-    Window win;
+    rbtest::LoadedWindow win;
     auto &w = win.w;
     w.Dir2->setPath(kept.path());
     bool failed = false;
