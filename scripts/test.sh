@@ -3,5 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
-cd "$root/build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+status=0
+(cd "$root/build" && ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=1
+"$root/scripts/check-format.sh" || status=1
+exit $status

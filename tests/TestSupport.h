@@ -2,6 +2,7 @@
 
 #include "toolkit/MessageSink.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QList>
 #include <QMap>
 #include <QString>
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -102,11 +102,11 @@ class TestDir {
 }  // namespace rbtest
 
 // main() of a test program: the temporary homes first, then the application object.
-#define RBTEST_MAIN(TestClass)                 \
-  int main(int argc, char **argv) {            \
-    rbtest::TestEnvironment environment;       \
-    QApplication app(argc, argv);              \
-    app.setQuitOnLastWindowClosed(false);      \
-    TestClass test;                            \
-    return QTest::qExec(&test, argc, argv);    \
+#define RBTEST_MAIN(TestClass)              \
+  int main(int argc, char **argv) {         \
+    rbtest::TestEnvironment environment;    \
+    QApplication app(argc, argv);           \
+    app.setQuitOnLastWindowClosed(false);   \
+    TestClass test;                         \
+    return QTest::qExec(&test, argc, argv); \
   }

@@ -12,12 +12,24 @@ class TestFolderText : public QObject {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("normalized");
     QTest::addColumn<QString>("fullName");
-    QTest::newRow("root") << "/" << "" << "/a.jpg";
-    QTest::newRow("folder") << "/home/u/photos" << "/home/u/photos" << "/home/u/photos/a.jpg";
-    QTest::newRow("trailing separator") << "/media/CARD/" << "/media/CARD" << "/media/CARD/a.jpg";
-    QTest::newRow("drive root") << "C:\\" << "C:" << "C:/a.jpg";
-    QTest::newRow("drive root, forward") << "D:/" << "D:" << "D:/a.jpg";
-    QTest::newRow("drive folder") << "C:/work" << "C:/work" << "C:/work/a.jpg";
+    QTest::newRow("root") << "/"
+                          << ""
+                          << "/a.jpg";
+    QTest::newRow("folder") << "/home/u/photos"
+                            << "/home/u/photos"
+                            << "/home/u/photos/a.jpg";
+    QTest::newRow("trailing separator") << "/media/CARD/"
+                                        << "/media/CARD"
+                                        << "/media/CARD/a.jpg";
+    QTest::newRow("drive root") << "C:\\"
+                                << "C:"
+                                << "C:/a.jpg";
+    QTest::newRow("drive root, forward") << "D:/"
+                                         << "D:"
+                                         << "D:/a.jpg";
+    QTest::newRow("drive folder") << "C:/work"
+                                  << "C:/work"
+                                  << "C:/work/a.jpg";
   }
   void normalizeFolderPath() {
     QFETCH(QString, folder);
@@ -69,7 +81,8 @@ class TestFolderText : public QObject {
     QFETCH(int, failure);
     QFETCH(int, value);
     try {
-      const qint16 v = rb::RoundToInt16(rb::TextToDouble(text, QStringLiteral("開始番号")), QStringLiteral("開始番号"));
+      const qint16 v =
+          rb::RoundToInt16(rb::TextToDouble(text, QStringLiteral("開始番号")), QStringLiteral("開始番号"));
       QCOMPARE(failure, 0);
       QCOMPARE(int(v), value);
     } catch (const rb::Failure &f) {

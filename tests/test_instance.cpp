@@ -20,7 +20,8 @@ class TestInstance : public QObject {
   // Whether some process holds the instance lock, read from the kernel's lock table,
   // so the test can wait for the program without racing it for the lock.
   static bool lockHeld() {
-    const QByteArray lockFile = qgetenv("XDG_RUNTIME_DIR") + "/renbanker-" + QByteArray::number(::getuid()) + ".lock";
+    const QByteArray lockFile =
+        qgetenv("XDG_RUNTIME_DIR") + "/renbanker-" + QByteArray::number(::getuid()) + ".lock";
     struct stat st;
     if (::stat(lockFile.constData(), &st) != 0) return false;
     QFile locks(QStringLiteral("/proc/locks"));
@@ -43,7 +44,8 @@ class TestInstance : public QObject {
     // Once the real program is up, every further start is refused with the warning.
     QString out = probe();
     QVERIFY2(out.contains(QStringLiteral("refused")), qPrintable(out));
-    QVERIFY2(out.contains(QStringLiteral("message|すでにRenbankerは起動されています。|warning|\n")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("message|すでにRenbankerは起動されています。|warning|\n")),
+             qPrintable(out));
     QVERIFY(!out.contains(QStringLiteral("started")));
     QCOMPARE(program.state(), QProcess::Running);  // the running instance is not touched
 

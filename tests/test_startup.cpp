@@ -102,13 +102,23 @@ class TestStartup : public QObject {
     rb::MainFormRenbanker w(rb::Seams{messages});
     QVERIFY(w.Form_Load());
     w.show();
-    const QMap<QString, QWidget *> controls{
-        {QStringLiteral("Drive1"), w.Drive1}, {QStringLiteral("Dir1"), w.Dir1}, {QStringLiteral("File1"), w.File1}, {QStringLiteral("Image1"), w.Image1},
-        {QStringLiteral("ProgressBar1"), w.ProgressBar1}, {QStringLiteral("File2"), w.File2}, {QStringLiteral("File3"), w.File3},
-        {QStringLiteral("CmdDouki1"), w.CmdDouki1}, {QStringLiteral("CmdQuiqCopy"), w.CmdQuiqCopy}, {QStringLiteral("CmdNext"), w.CmdNext},
-        {QStringLiteral("Frame1"), w.Frame1}, {QStringLiteral("CmdRename"), w.CmdRename}, {QStringLiteral("CmdDeleatView"), w.CmdDeleatView},
-        {QStringLiteral("TextKaishibangou"), w.TextKaishibangou}, {QStringLiteral("VScrollKetasu"), w.VScrollKetasu},
-        {QStringLiteral("FrameView"), w.FrameView}, {QStringLiteral("LblQuiq"), w.LblQuiq}};
+    const QMap<QString, QWidget *> controls{{QStringLiteral("Drive1"), w.Drive1},
+                                            {QStringLiteral("Dir1"), w.Dir1},
+                                            {QStringLiteral("File1"), w.File1},
+                                            {QStringLiteral("Image1"), w.Image1},
+                                            {QStringLiteral("ProgressBar1"), w.ProgressBar1},
+                                            {QStringLiteral("File2"), w.File2},
+                                            {QStringLiteral("File3"), w.File3},
+                                            {QStringLiteral("CmdDouki1"), w.CmdDouki1},
+                                            {QStringLiteral("CmdQuiqCopy"), w.CmdQuiqCopy},
+                                            {QStringLiteral("CmdNext"), w.CmdNext},
+                                            {QStringLiteral("Frame1"), w.Frame1},
+                                            {QStringLiteral("CmdRename"), w.CmdRename},
+                                            {QStringLiteral("CmdDeleatView"), w.CmdDeleatView},
+                                            {QStringLiteral("TextKaishibangou"), w.TextKaishibangou},
+                                            {QStringLiteral("VScrollKetasu"), w.VScrollKetasu},
+                                            {QStringLiteral("FrameView"), w.FrameView},
+                                            {QStringLiteral("LblQuiq"), w.LblQuiq}};
     QWidget *c = controls.value(control);
     QVERIFY(c);
     const QRect px(qRound(twips.x() / 15.0), qRound(twips.y() / 15.0), qRound(twips.width() / 15.0),

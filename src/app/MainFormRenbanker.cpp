@@ -42,8 +42,8 @@ T *place(T *control, double left, double top, double width, double height) {
   return control;
 }
 
-Label *label(QWidget *parent, const QString &caption, const QColor &color, Qt::Alignment align,
-             double left, double top, double width, double height) {
+Label *label(QWidget *parent, const QString &caption, const QColor &color, Qt::Alignment align, double left,
+             double top, double width, double height) {
   auto *l = place(new Label(caption, parent), left, top, width, height);
   l->setForeColor(color);
   l->setAlignment(align | Qt::AlignVCenter);
@@ -80,13 +80,14 @@ void MainFormRenbanker::buildMenus() {
   MnuFile = bar->addMenu(QStringLiteral("ファイル(&F)"));
   FileEnd = MnuFile->addAction(QStringLiteral("終了(&X)"));
   MnuKakucyoushi = bar->addMenu(QStringLiteral("拡張子設定(&P)"));
-  Kaku = new MenuItemArray(MnuKakucyoushi,
-                           {QStringLiteral(" jpg"), QStringLiteral(" gif"), QStringLiteral(" bmp"),
-                            QStringLiteral(" ico"), QStringLiteral(" txt"), QStringLiteral(" mp3"),
-                            QStringLiteral(" mpg"), QStringLiteral(" wav")},
-                           this);
+  Kaku = new MenuItemArray(
+      MnuKakucyoushi,
+      {QStringLiteral(" jpg"), QStringLiteral(" gif"), QStringLiteral(" bmp"), QStringLiteral(" ico"),
+       QStringLiteral(" txt"), QStringLiteral(" mp3"), QStringLiteral(" mpg"), QStringLiteral(" wav")},
+      this);
   MnuDousa = bar->addMenu(QStringLiteral("動作モード設定(&M)"));
-  Dousa = new MenuItemArray(MnuDousa, {QStringLiteral(" 標準モード"), QStringLiteral(" クイックモード")}, this);
+  Dousa =
+      new MenuItemArray(MnuDousa, {QStringLiteral(" 標準モード"), QStringLiteral(" クイックモード")}, this);
   mnuHelp = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
   mnuVersion = mnuHelp->addAction(QStringLiteral("バージョン情報"));
 }
@@ -290,7 +291,8 @@ bool MainFormRenbanker::Form_Load() {
   // 1. One instance per user.
   m_instance = std::make_unique<platform::InstanceLock>(QStringLiteral("renbanker"));
   if (!m_instance->acquire()) {
-    m_seams.messages.show(this, QStringLiteral("すでにRenbankerは起動されています。"), MessageIcon::Warning, QString());
+    m_seams.messages.show(this, QStringLiteral("すでにRenbankerは起動されています。"), MessageIcon::Warning,
+                          QString());
     close();
     return false;
   }
@@ -324,8 +326,12 @@ bool MainFormRenbanker::Form_Load() {
 
 // ---- End ----
 
-void MainFormRenbanker::CmdSyuryou_Click() { m_dispatch.untrapped([&] { exitProgram(); }); }
-void MainFormRenbanker::FileEnd_Click() { m_dispatch.untrapped([&] { exitProgram(); }); }
+void MainFormRenbanker::CmdSyuryou_Click() {
+  m_dispatch.untrapped([&] { exitProgram(); });
+}
+void MainFormRenbanker::FileEnd_Click() {
+  m_dispatch.untrapped([&] { exitProgram(); });
+}
 
 void MainFormRenbanker::exitProgram() {
   state.AnimRectFrom = windowRect();
@@ -351,9 +357,15 @@ void MainFormRenbanker::unloadZoomWindow() {
 
 // ---- Pane wiring ----
 
-void MainFormRenbanker::Drive1_Change() { m_dispatch.trapped([&] { Dir1->setPath(Drive1->Drive()); }); }
-void MainFormRenbanker::Drive2_Change() { m_dispatch.trapped([&] { Dir2->setPath(Drive2->Drive()); }); }
-void MainFormRenbanker::Dir1_Change() { m_dispatch.trapped([&] { File1->setPath(Dir1->Path()); }); }
+void MainFormRenbanker::Drive1_Change() {
+  m_dispatch.trapped([&] { Dir1->setPath(Drive1->Drive()); });
+}
+void MainFormRenbanker::Drive2_Change() {
+  m_dispatch.trapped([&] { Dir2->setPath(Drive2->Drive()); });
+}
+void MainFormRenbanker::Dir1_Change() {
+  m_dispatch.trapped([&] { File1->setPath(Dir1->Path()); });
+}
 
 void MainFormRenbanker::Dir2_Change() {
   m_dispatch.trapped([&] {

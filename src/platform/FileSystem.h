@@ -11,19 +11,19 @@ namespace rb::platform {
 
 enum class FileError {
   None,
-  AlreadyExists,   // the target name is taken (by a file or a folder)
-  NotFound,        // the source or a folder on the way is missing
-  AccessDenied,    // permissions, a read-only file system
-  InvalidName,     // the file system does not accept the name
-  NotAFolder,      // a path that must be a folder is something else
+  AlreadyExists,  // the target name is taken (by a file or a folder)
+  NotFound,       // the source or a folder on the way is missing
+  AccessDenied,   // permissions, a read-only file system
+  InvalidName,    // the file system does not accept the name
+  NotAFolder,     // a path that must be a folder is something else
   NoSpace,
   Other,
 };
 
 struct FileResult {
   FileError error = FileError::None;
-  int systemCode = 0;       // errno (or the OS's code) behind the error, 0 when none
-  QString systemMessage;    // the OS's own wording, for the description of a failure
+  int systemCode = 0;     // errno (or the OS's code) behind the error, 0 when none
+  QString systemMessage;  // the OS's own wording, for the description of a failure
 
   bool ok() const { return error == FileError::None; }
   static FileResult success() { return {}; }

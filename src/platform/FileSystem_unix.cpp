@@ -1,15 +1,15 @@
-#include "FileSystem.h"
 #include "FileSystem_unix.h"
+#include "FileSystem.h"
 
 #include <QFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace rb::platform {
 
@@ -18,20 +18,36 @@ FileResult FileResult::fromErrno(int code) {
   r.systemCode = code;
   r.systemMessage = QString::fromLocal8Bit(std::strerror(code));
   switch (code) {
-    case 0: r.error = FileError::None; break;
+    case 0:
+      r.error = FileError::None;
+      break;
     case EEXIST:
-    case ENOTEMPTY: r.error = FileError::AlreadyExists; break;
-    case ENOENT: r.error = FileError::NotFound; break;
+    case ENOTEMPTY:
+      r.error = FileError::AlreadyExists;
+      break;
+    case ENOENT:
+      r.error = FileError::NotFound;
+      break;
     case EACCES:
     case EPERM:
-    case EROFS: r.error = FileError::AccessDenied; break;
+    case EROFS:
+      r.error = FileError::AccessDenied;
+      break;
     case EINVAL:
     case ENAMETOOLONG:
-    case EILSEQ: r.error = FileError::InvalidName; break;
-    case ENOTDIR: r.error = FileError::NotAFolder; break;
+    case EILSEQ:
+      r.error = FileError::InvalidName;
+      break;
+    case ENOTDIR:
+      r.error = FileError::NotAFolder;
+      break;
     case ENOSPC:
-    case EDQUOT: r.error = FileError::NoSpace; break;
-    default: r.error = FileError::Other; break;
+    case EDQUOT:
+      r.error = FileError::NoSpace;
+      break;
+    default:
+      r.error = FileError::Other;
+      break;
   }
   return r;
 }

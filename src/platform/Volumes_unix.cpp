@@ -18,7 +18,8 @@ bool isBrowsedMount(const QString &root) {
 }
 
 QString labelFor(const QString &root, const QString &home) {
-  if (root == QLatin1String("/")) return home.startsWith(QLatin1Char('/')) ? QStringLiteral("ルート") : QString();
+  if (root == QLatin1String("/"))
+    return home.startsWith(QLatin1Char('/')) ? QStringLiteral("ルート") : QString();
   const QString name = root.section(QLatin1Char('/'), -1);
   return name.isEmpty() ? root : name;
 }

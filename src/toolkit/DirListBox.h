@@ -27,9 +27,9 @@ class DirListBox : public QWidget {
   void setPath(const QString &pathOrDrive);
   void Refresh();
 
-  int ListCount() const;         // entries shown: ancestors, the folder itself, subfolders
-  QString List(int index) const; // full path of entry i
-  int ListIndex() const;         // the highlighted entry
+  int ListCount() const;          // entries shown: ancestors, the folder itself, subfolders
+  QString List(int index) const;  // full path of entry i
+  int ListIndex() const;          // the highlighted entry
   QRect ItemRect(int index) const;
 
   // Where failures of the user's own steps in the list (a double-click on a folder that

@@ -24,10 +24,12 @@ void Dispatcher::run(const std::function<void()> &handler, bool trapped) {
       m_messages.show(m_owner, f.description(), MessageIcon::Warning, ProgramTitle());
   } catch (const std::bad_alloc &) {
     const Failure f(Failure::OutOfMemory, QStringLiteral("メモリが不足しています"));
-    trapped ? ErrorReport(f) : m_messages.show(m_owner, f.description(), MessageIcon::Warning, ProgramTitle());
+    trapped ? ErrorReport(f)
+            : m_messages.show(m_owner, f.description(), MessageIcon::Warning, ProgramTitle());
   } catch (const std::exception &e) {
     const Failure f(Failure::PathFileAccess, QString::fromLocal8Bit(e.what()));
-    trapped ? ErrorReport(f) : m_messages.show(m_owner, f.description(), MessageIcon::Warning, ProgramTitle());
+    trapped ? ErrorReport(f)
+            : m_messages.show(m_owner, f.description(), MessageIcon::Warning, ProgramTitle());
   }
 }
 

@@ -34,15 +34,15 @@ class FileListBox : public QWidget {
   void setPattern(const QString &pattern);
 
   int ListCount() const;
-  QString List(int index) const;        // bare name
+  QString List(int index) const;  // bare name
   bool Selected(int index) const;
   // Selecting an entry from code also makes it the current item.
   void setSelected(int index, bool selected);
-  int ListIndex() const;                // the current item (the one with the focus), -1 none
+  int ListIndex() const;  // the current item (the one with the focus), -1 none
   // Single: selects that entry alone. Extended: moves the focus, the selection stays.
   void setListIndex(int index);
-  QString FileName() const;             // the current item's bare name ("" when none)
-  void Refresh();                       // re-reads the folder; the selection is cleared
+  QString FileName() const;  // the current item's bare name ("" when none)
+  void Refresh();            // re-reads the folder; the selection is cleared
 
   // A listed name whose bytes are not valid in the program's text encoding: List(i)
   // shows it with replacement characters, and a command must not act on it by that text.

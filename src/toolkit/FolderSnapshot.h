@@ -15,7 +15,8 @@ class FolderSnapshot {
  public:
   // The folder's entries; fresh reads the folder whatever is kept. A failure to read
   // is returned and nothing is kept.
-  static platform::FileResult Read(const QString &folder, bool fresh, const platform::FolderEntries *&entries);
+  static platform::FileResult Read(const QString &folder, bool fresh,
+                                   const platform::FolderEntries *&entries);
 
   // Changes with every reading and every drop, so what was made from a reading can be
   // kept alongside it.

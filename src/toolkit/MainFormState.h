@@ -22,7 +22,7 @@ struct MainFormState {
   bool ViewMode = false;
   bool QuickMode = false;
   bool SelectingAll = false;  // true while select-all sets the right list's selection
-  QRect AnimRectFrom;        // window animation rectangles (screen pixels)
+  QRect AnimRectFrom;         // window animation rectangles (screen pixels)
   QRect AnimRectTo;
 };
 

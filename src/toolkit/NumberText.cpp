@@ -2,8 +2,8 @@
 
 #include "Failure.h"
 
-#include <cfenv>
 #include <QLocale>
+#include <cfenv>
 
 #include <cmath>
 #include <limits>
@@ -15,8 +15,7 @@ double TextToDouble(const QString &text, const QString &what) {
   bool ok = false;
   const double v = t.isEmpty() ? 0.0 : QLocale::c().toDouble(t, &ok);
   if (!ok || !std::isfinite(v))
-    throw Failure(Failure::TypeMismatch,
-                  QStringLiteral("%1「%2」は数値ではありません").arg(what, text));
+    throw Failure(Failure::TypeMismatch, QStringLiteral("%1「%2」は数値ではありません").arg(what, text));
   return v;
 }
 
@@ -27,10 +26,11 @@ Int roundTo(double value, const QString &what) {
   const double r = std::nearbyint(value);  // the default rounding mode: halves to even
   if (!(r >= static_cast<double>(std::numeric_limits<Int>::min()) &&
         r <= static_cast<double>(std::numeric_limits<Int>::max())))
-    throw Failure(Failure::Overflow, QStringLiteral("%1がオーバーフローしました（%2 は %3 から %4 の範囲外です）")
-                                         .arg(what, QString::number(value, 'g', 17))
-                                         .arg(std::numeric_limits<Int>::min())
-                                         .arg(std::numeric_limits<Int>::max()));
+    throw Failure(Failure::Overflow,
+                  QStringLiteral("%1がオーバーフローしました（%2 は %3 から %4 の範囲外です）")
+                      .arg(what, QString::number(value, 'g', 17))
+                      .arg(std::numeric_limits<Int>::min())
+                      .arg(std::numeric_limits<Int>::max()));
   return static_cast<Int>(r);
 }
 

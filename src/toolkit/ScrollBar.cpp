@@ -48,8 +48,9 @@ void ScrollBar::setMax(int value) {
 void ScrollBar::setValue(int value) {
   const int lo = qMin(m_min, m_max), hi = qMax(m_min, m_max);
   if (value < lo || value > hi)
-    throw Failure(Failure::InvalidPropertyValue,
-                  QStringLiteral("スクロールバーの値 %1 は %2 から %3 の範囲外です").arg(value).arg(lo).arg(hi));
+    throw Failure(
+        Failure::InvalidPropertyValue,
+        QStringLiteral("スクロールバーの値 %1 は %2 から %3 の範囲外です").arg(value).arg(lo).arg(hi));
   if (value == m_value) return;
   m_value = value;
   syncBar();
