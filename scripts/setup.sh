@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   fonts-ipafont-gothic
   locales
+  fusefat exfat-fuse exfatprogs dosfstools trash-cli
+  qt6-image-formats-plugins
 )
 
 missing=()
