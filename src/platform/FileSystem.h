@@ -5,6 +5,8 @@
 #include <QtGlobal>
 #include <vector>
 
+class QFile;
+
 // The file calls of the program, each one platform call with its own failure rule.
 // Paths are full paths in the program's form ("/" separated).
 namespace rb::platform {
@@ -52,6 +54,14 @@ struct FolderStamp {
   bool operator==(const FolderStamp &) const = default;
 };
 FileResult folderStamp(const QString &folder, FolderStamp &out);
+
+// The same for a file: whether it is still the version that was read before.
+using FileStamp = FolderStamp;
+FileResult fileStamp(const QByteArray &nativePath, FileStamp &out);
+
+// Opens a file for reading by its native bytes (a name that is not valid text opens
+// too); the stamp is the opened file's own.
+FileResult openForReading(const QByteArray &nativePath, QFile &file, FileStamp &stamp);
 
 // Whether the path names an existing, readable folder.
 FileResult checkFolder(const QString &folder);

@@ -138,14 +138,35 @@ FileResult checkFolder(const QString &folder) {
   return FileResult::success();
 }
 
-FileResult folderStamp(const QString &folder, FolderStamp &out) {
-  const QFileInfo info(folder);
+namespace {
+
+// Qt gives neither device nor inode: the times and the size tell versions apart.
+FileResult stampOf(const QFileInfo &info, FolderStamp &out) {
   if (!info.exists()) return FileResult::fromErrno(ENOENT);
   out = {};
   out.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
   out.changedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
   out.size = info.size();
   return FileResult::success();
+}
+
+}  // namespace
+
+FileResult folderStamp(const QString &folder, FolderStamp &out) { return stampOf(QFileInfo(folder), out); }
+
+FileResult fileStamp(const QByteArray &nativePath, FileStamp &out) {
+  const QFileInfo info(decodeName(nativePath));
+  if (info.isDir()) return FileResult::fromErrno(EISDIR);
+  return stampOf(info, out);
+}
+
+FileResult openForReading(const QByteArray &nativePath, QFile &file, FileStamp &stamp) {
+  const QString path = decodeName(nativePath);
+  if (const FileResult r = fileStamp(nativePath, stamp); !r.ok()) return r;
+  file.setFileName(path);
+  if (file.open(QIODevice::ReadOnly)) return FileResult::success();
+  return file.error() == QFileDevice::PermissionsError ? FileResult::fromErrno(EACCES)
+                                                       : failure(file.errorString());
 }
 
 FileResult readFolder(const QString &folder, FolderEntries &out) {

@@ -171,14 +171,47 @@ FileResult checkFolder(const QString &folder) {
   return FileResult::success();
 }
 
-FileResult folderStamp(const QString &folder, FolderStamp &out) {
-  struct stat st;
-  if (::stat(encodePath(folder).constData(), &st) != 0) return FileResult::fromErrno(errno);
+namespace {
+
+void fillStamp(const struct stat &st, FolderStamp &out) {
   out.device = qint64(st.st_dev);
   out.inode = qint64(st.st_ino);
   out.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   out.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
   out.size = qint64(st.st_size);
+}
+
+}  // namespace
+
+FileResult folderStamp(const QString &folder, FolderStamp &out) {
+  struct stat st;
+  if (::stat(encodePath(folder).constData(), &st) != 0) return FileResult::fromErrno(errno);
+  fillStamp(st, out);
+  return FileResult::success();
+}
+
+FileResult fileStamp(const QByteArray &nativePath, FileStamp &out) {
+  struct stat st;
+  if (::stat(nativePath.constData(), &st) != 0) return FileResult::fromErrno(errno);
+  if (S_ISDIR(st.st_mode)) return FileResult::fromErrno(EISDIR);
+  fillStamp(st, out);
+  return FileResult::success();
+}
+
+FileResult openForReading(const QByteArray &nativePath, QFile &file, FileStamp &stamp) {
+  const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FileResult::fromErrno(errno);
+  struct stat st;
+  const int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (err != 0) {
+    ::close(fd);
+    return FileResult::fromErrno(err);
+  }
+  fillStamp(st, stamp);
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return FileResult::fromErrno(EIO);
+  }
   return FileResult::success();
 }
 

@@ -1,0 +1,92 @@
+#include "LoadPicture.h"
+
+#include "Failure.h"
+
+#include <QFile>
+#include <QImageReader>
+
+namespace rb {
+
+namespace {
+
+// What the program opens as a picture. The decision is made from the content, so a
+// photo saved under the wrong extension opens; other formats Qt may offer (TGA, whose
+// files have no signature, would take text files for pictures) are refused.
+bool isPictureFormat(const QByteArray &format) {
+  static const QList<QByteArray> formats = {"jpeg", "jpg", "gif", "bmp", "ico", "cur", "png", "webp", "tiff"};
+  return formats.contains(format.toLower());
+}
+
+QString readerCause(const QImageReader &reader) {
+  switch (reader.error()) {
+    case QImageReader::UnsupportedFormatError:
+      return QStringLiteral("画像ファイルではないか、対応していない形式です");
+    case QImageReader::InvalidDataError:
+      return QStringLiteral("画像のデータが壊れています");
+    case QImageReader::DeviceError:
+      return QStringLiteral("ファイルを読めません");
+    case QImageReader::FileNotFoundError:
+      return QStringLiteral("ファイルが見つかりません");
+    case QImageReader::UnknownError:
+      break;
+  }
+  return QStringLiteral("画像を読み込めません");
+}
+
+QString whatOf(const QByteArray &nativePath) {
+  return QStringLiteral("ファイル「%1」の画像を読み込めません").arg(platform::decodeName(nativePath));
+}
+
+[[noreturn]] void refuse(const QByteArray &nativePath, const QString &cause) {
+  throw Failure(Failure::InvalidPicture, whatOf(nativePath) + QStringLiteral("：") + cause);
+}
+
+// Qt refuses to allocate images above 256 MB; a 100-megapixel photo needs 400.
+void raiseAllocationLimit() {
+  static const bool raised = [] {
+    QImageReader::setAllocationLimit(int(MaxPicturePixels * 8 / (1024 * 1024)));
+    return true;
+  }();
+  Q_UNUSED(raised);
+}
+
+}  // namespace
+
+Picture LoadPicture(const QByteArray &nativePath, const PictureRequest &request, platform::FileStamp *stamp) {
+  raiseAllocationLimit();
+  QFile file;
+  platform::FileStamp opened;
+  if (const platform::FileResult r = platform::openForReading(nativePath, file, opened); !r.ok())
+    throw Failure::fromFile(r, whatOf(nativePath));
+  if (stamp) *stamp = opened;
+
+  QImageReader reader(&file);
+  reader.setDecideFormatFromContent(true);
+  if (!reader.canRead() || !isPictureFormat(reader.format()))
+    refuse(nativePath, QStringLiteral("画像ファイルではないか、対応していない形式です"));
+  reader.setAutoTransform(true);
+  const QSize stored = reader.size();
+  // A picture turned by a quarter is stored on its side.
+  const bool onSide = reader.transformation() & QImageIOHandler::TransformationRotate90;
+  const QSize natural = onSide ? stored.transposed() : stored;
+  if (stored.isValid() && qint64(stored.width()) * stored.height() > MaxPicturePixels)
+    refuse(
+        nativePath,
+        QStringLiteral("画像が大きすぎます（%1 × %2 ピクセル）").arg(natural.width()).arg(natural.height()));
+
+  const bool keepFull = opened.size <= request.keepFullUpTo || request.boxSize.isEmpty();
+  // The box's decoding is asked of the decoder, in the picture's stored orientation.
+  const bool decodeForBox = !keepFull && stored.isValid();
+  if (decodeForBox) reader.setScaledSize(onSide ? request.boxSize.transposed() : request.boxSize);
+  QImage image = reader.read();
+  if (image.isNull()) refuse(nativePath, readerCause(reader));
+  if (decodeForBox) return Picture(natural, std::move(image), QImage());
+
+  QImage shown = request.boxSize.isEmpty() || request.boxSize == image.size()
+                     ? image
+                     : image.scaled(request.boxSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QSize size = image.size();
+  return Picture(size, std::move(shown), keepFull ? std::move(image) : QImage());
+}
+
+}  // namespace rb

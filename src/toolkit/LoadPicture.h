@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Picture.h"
+#include "platform/FileSystem.h"
+
+#include <QByteArray>
+#include <QSize>
+
+// Picture loading: JPEG, GIF, BMP, icons, and PNG, WebP and TIFF where Qt's image
+// format plug-ins are installed, read by the file's native bytes and shown upright by
+// its EXIF orientation. Safe to call on any thread.
+namespace rb {
+
+struct PictureRequest {
+  // The size, in device pixels, of the box that shows the picture stretched; the picture
+  // is decoded for it (a JPEG decoder then reads a fraction of the pixels). Empty: the
+  // natural size.
+  QSize boxSize;
+  // The natural-size picture is kept as well when the file has at most this many bytes.
+  qint64 keepFullUpTo = -1;
+
+  bool operator==(const PictureRequest &) const = default;
+};
+
+// The largest picture that is decoded: enough for a 100-megapixel photo.
+constexpr qint64 MaxPicturePixels = 120'000'000;
+
+// Loads the picture of the file; stamp (when given) receives the opened file's stamp. A
+// file that cannot be opened or is no picture that can be read fails with a Failure
+// naming the file and the cause (481 for a picture that cannot be read).
+Picture LoadPicture(const QByteArray &nativePath, const PictureRequest &request,
+                    platform::FileStamp *stamp = nullptr);
+
+}  // namespace rb

@@ -1,0 +1,137 @@
+#include "PictureCache.h"
+
+namespace rb::view {
+
+PictureCache::PictureCache(int maxCount, qint64 maxBytes) : m_maxCount(maxCount), m_maxBytes(maxBytes) {}
+
+PictureCache::~PictureCache() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_stop = true;
+    m_waiting.reset();
+  }
+  m_changed.notify_all();
+  if (m_worker.joinable()) m_worker.join();
+}
+
+const PictureCache::Entry *PictureCache::find(const QByteArray &path, const PictureRequest &request,
+                                              const platform::FileStamp &stamp) {
+  for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+    if (!it->job.is(path, request)) continue;
+    if (!(it->stamp == stamp)) return nullptr;
+    m_entries.splice(m_entries.begin(), m_entries, it);
+    return &m_entries.front();
+  }
+  return nullptr;
+}
+
+void PictureCache::insert(const Job &job, const platform::FileStamp &stamp, const Picture &picture) {
+  for (auto it = m_entries.begin(); it != m_entries.end();) {
+    if (it->job.is(job.path, job.request)) {
+      m_bytes -= it->picture.Bytes();
+      it = m_entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  m_entries.push_front({job, stamp, picture});
+  m_bytes += picture.Bytes();
+  // The newest picture stays even when it alone is over the bound.
+  while (m_entries.size() > 1 && (int(m_entries.size()) > m_maxCount || m_bytes > m_maxBytes)) {
+    m_bytes -= m_entries.back().picture.Bytes();
+    m_entries.pop_back();
+  }
+}
+
+Picture PictureCache::Load(const QByteArray &nativePath, const PictureRequest &request) {
+  platform::FileStamp now;
+  const bool known = platform::fileStamp(nativePath, now).ok();
+  {
+    std::unique_lock lock(m_mutex);
+    if (m_waiting && m_waiting->is(nativePath, request)) m_waiting.reset();
+    // The read-ahead of this very picture is nearer its end than a fresh read would be.
+    if (m_running && m_running->is(nativePath, request)) {
+      ++m_counts.waits;
+      m_changed.wait(lock, [&] { return !m_running || !m_running->is(nativePath, request); });
+    }
+    if (known)
+      if (const Entry *e = find(nativePath, request, now)) {
+        ++m_counts.hits;
+        return e->picture;
+      }
+  }
+  platform::FileStamp stamp;
+  const Picture picture = LoadPicture(nativePath, request, &stamp);
+  std::lock_guard lock(m_mutex);
+  ++m_counts.reads;
+  insert({nativePath, request}, stamp, picture);
+  return picture;
+}
+
+void PictureCache::Prefetch(const QByteArray &nativePath, const PictureRequest &request) {
+  if (!m_prefetching) return;
+  platform::FileStamp now;
+  const bool known = platform::fileStamp(nativePath, now).ok();
+  {
+    std::lock_guard lock(m_mutex);
+    if (!known || (m_running && m_running->is(nativePath, request))) return;
+    if (find(nativePath, request, now)) return;
+    m_waiting = Job{nativePath, request};
+    if (!m_worker.joinable()) m_worker = std::thread([this] { work(); });
+  }
+  m_changed.notify_all();
+}
+
+void PictureCache::work() {
+  std::unique_lock lock(m_mutex);
+  for (;;) {
+    m_changed.wait(lock, [this] { return m_stop || m_waiting; });
+    if (m_stop) return;
+    m_running = std::move(m_waiting);
+    m_waiting.reset();
+    const Job job = *m_running;
+    lock.unlock();
+    platform::FileStamp stamp;
+    Picture picture;
+    try {
+      picture = LoadPicture(job.path, job.request, &stamp);
+    } catch (...) {
+      // Told when the picture is wanted: Load reads it again and reports the cause.
+    }
+    lock.lock();
+    if (!picture.isNull()) {
+      ++m_counts.readAheads;
+      insert(job, stamp, picture);
+    }
+    m_running.reset();
+    m_changed.notify_all();
+  }
+}
+
+void PictureCache::Clear() {
+  std::lock_guard lock(m_mutex);
+  m_entries.clear();
+  m_bytes = 0;
+}
+
+PictureCache::Counts PictureCache::counts() const {
+  std::lock_guard lock(m_mutex);
+  return m_counts;
+}
+
+int PictureCache::CachedCount() const {
+  std::lock_guard lock(m_mutex);
+  return int(m_entries.size());
+}
+
+qint64 PictureCache::CachedBytes() const {
+  std::lock_guard lock(m_mutex);
+  return m_bytes;
+}
+
+void PictureCache::WaitForReadAhead() {
+  std::unique_lock lock(m_mutex);
+  m_changed.wait(lock, [this] { return !m_running && !m_waiting; });
+}
+
+}  // namespace rb::view
