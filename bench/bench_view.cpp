@@ -1,0 +1,200 @@
+// View mode on 24-megapixel photos: the time from a press of next to the picture shown,
+// cold and at a user's pace (one press every 300 ms, with the read-ahead), each against
+// a full decode of the same file scaled to the box, measured alternately in one run; and
+// the memory held after stepping through 200 photos.
+//   cold                 target <= 0.5x
+//   one press per 300 ms target <= 0.1x
+//   memory after 200     target <= 150 MiB more than before
+//
+//   bench_view [distinct photos]     (default 10; the 200 files are links to them)
+#include "toolkit/ImageBox.h"
+#include "toolkit/Twips.h"
+#include "view/PictureCache.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int PhotoWidth = 6000, PhotoHeight = 4000;
+
+double msOf(const std::function<void()> &step) {
+  QElapsedTimer t;
+  t.start();
+  step();
+  return double(t.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double residentMiB() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toDouble() * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// Content that compresses like a photo: soft colour fields, hard-edged shapes, grain.
+QImage photo(quint32 seed) {
+  QRandomGenerator random(seed);
+  QImage fields(48, 32, QImage::Format_RGB32);
+  for (int y = 0; y < fields.height(); ++y)
+    for (int x = 0; x < fields.width(); ++x) fields.setPixel(x, y, random.generate() | 0xff000000u);
+  QImage image = fields.scaled(PhotoWidth, PhotoHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 400; ++i) {
+      p.setPen(QPen(QColor::fromRgb(random.generate()), 1 + random.bounded(6)));
+      p.setBrush(QColor(int(random.bounded(256)), int(random.bounded(256)), int(random.bounded(256)), 90));
+      const int x = int(random.bounded(PhotoWidth)), y = int(random.bounded(PhotoHeight));
+      p.drawEllipse(x, y, 20 + int(random.bounded(900)), 20 + int(random.bounded(600)));
+    }
+  }
+  for (int y = 0; y < image.height(); ++y) {
+    auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const quint32 n = random.generate();
+      auto grain = [&](int c, int shift) { return std::clamp(c + int((n >> shift) & 31) - 16, 0, 255); };
+      row[x] = qRgb(grain(qRed(row[x]), 0), grain(qGreen(row[x]), 4), grain(qBlue(row[x]), 8));
+    }
+  }
+  return image;
+}
+
+void report(const char *what, double own, double plain, double target) {
+  const double ratio = own / plain;
+  std::printf("%s\n", what);
+  std::printf("  Renbanker          %9.2f ms\n", own);
+  std::printf("  full decode+scale  %9.2f ms\n", plain);
+  std::printf("  ratio %.3fx   target <= %.1fx: %s\n", ratio, target,
+              ratio <= target ? "target met" : "target NOT met");
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QTemporaryDir root;
+  const QString runtime = root.path() + QStringLiteral("/runtime");
+  QDir().mkpath(runtime);
+  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const int distinct = argc > 1 ? std::max(2, std::atoi(argv[1])) : 10;
+  constexpr int Files = 200;
+
+  const QString folder = root.path() + QStringLiteral("/photos");
+  QDir().mkpath(folder);
+  std::printf("making %d photos of %d x %d ...\n", distinct, PhotoWidth, PhotoHeight);
+  std::fflush(stdout);
+  QList<QByteArray> files;
+  qint64 bytes = 0;
+  for (int i = 0; i < distinct; ++i) {
+    const QString name = folder + QStringLiteral("/DSC_%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+    QImageWriter writer(name, "jpeg");
+    writer.setQuality(90);
+    if (!writer.write(photo(quint32(i + 1)))) return 2;
+    bytes += QFileInfo(name).size();
+    files << QFile::encodeName(name);
+  }
+  // The rest of the 200 are further names of the same photos.
+  for (int i = distinct; i < Files; ++i) {
+    const QByteArray name =
+        QFile::encodeName(folder + QStringLiteral("/DSC_%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
+    if (::link(files[i % distinct].constData(), name.constData()) != 0) return 2;
+    files << name;
+  }
+  std::printf("%d files, %.1f MB each on average\n\n", Files, double(bytes) / distinct / 1e6);
+
+  // The view's picture box, at its size in the main window.
+  rb::ImageBox box;
+  box.setFrameShape(QFrame::Box);
+  box.setStretch(true);
+  box.resize(rb::Px(2415), rb::Px(2895));
+  box.show();
+  QCoreApplication::processEvents();
+  const rb::PictureRequest request{box.PictureArea(), 500 * 1024 + 1023};
+
+  rb::view::PictureCache cache;
+  // A press of next: the picture read (or taken from the cache), shown and painted, the
+  // next one read ahead.
+  auto press = [&](int i) {
+    box.setPicture(cache.Load(files[i], request));
+    box.repaint();
+    cache.Prefetch(files[(i + 1) % Files], request);
+  };
+  auto plain = [&](int i) {
+    QImageReader reader(QFile::decodeName(files[i]));
+    reader.setAutoTransform(true);
+    const QImage full = reader.read();
+    if (full.isNull()) std::exit(2);
+    box.setPicture(rb::Picture(full.size(),
+                               full.scaled(request.boxSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                               QImage()));
+    box.repaint();
+  };
+  QImageReader::setAllocationLimit(1024);
+  plain(0);
+  press(0);  // plug-ins loaded, caches warm on both sides
+  cache.WaitForReadAhead();
+
+  std::vector<double> cold, full;
+  cache.setPrefetching(false);
+  for (int i = 0; i < distinct; ++i) {
+    cache.Clear();
+    cold.push_back(msOf([&] { press(i); }));
+    full.push_back(msOf([&] { plain(i); }));
+  }
+  report("next, cold (nothing read ahead)", median(cold), median(full), 0.5);
+
+  std::vector<double> paced;
+  cache.setPrefetching(true);
+  cache.Clear();
+  press(0);
+  for (int i = 1; i <= 2 * distinct; ++i) {
+    QElapsedTimer pause;
+    pause.start();
+    while (pause.elapsed() < 300) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    paced.push_back(msOf([&] { press(i); }));
+  }
+  report("next, one press every 300 ms", median(paced), median(full), 0.1);
+
+  cache.Clear();
+  box.setPicture(rb::Picture());
+  cache.WaitForReadAhead();
+  const double before = residentMiB();
+  for (int i = 0; i < Files; ++i) {
+    press(i);
+    cache.WaitForReadAhead();
+  }
+  QCoreApplication::processEvents();
+  const double after = residentMiB();
+  std::printf("memory, stepping through %d photos\n", Files);
+  std::printf("  resident before    %9.1f MiB\n", before);
+  std::printf("  resident after     %9.1f MiB\n", after);
+  std::printf("  %.1f MiB more   target <= 150 MiB: %s\n", after - before,
+              after - before <= 150 ? "target met" : "target NOT met");
+  return 0;
+}
