@@ -4,6 +4,7 @@
 // Also: selecting 30,000 entries one by one grows linearly with the entry count.
 //
 //   bench_listing [files]     (default 100000)
+#include "toolkit/AsciiFold.h"
 #include "toolkit/FileListBox.h"
 
 #include <QApplication>
@@ -24,12 +25,9 @@
 namespace {
 
 // ---- the plain listing ----
-// As a careful hand-written listing would do it: ASCII folding inline, no allocation
-// while matching or comparing.
+// As a careful hand-written listing would do it: ASCII folding inline (the program's own
+// fold, so both sides fold alike), no allocation while matching or comparing.
 
-inline unsigned char lower(unsigned char c) {
-  return unsigned(c - 'A') < 26u ? static_cast<unsigned char>(c + 32) : c;
-}
 inline bool digit(unsigned char c) { return unsigned(c - '0') < 10u; }
 
 bool globMatch(const char *p, const char *s) {
@@ -38,7 +36,7 @@ bool globMatch(const char *p, const char *s) {
     if (*p == '*') {
       star = ++p;
       retry = s;
-    } else if (*p == '?' || (*p && lower(*p) == lower(*s))) {
+    } else if (*p == '?' || (*p && rb::FoldAscii(*p) == rb::FoldAscii(*s))) {
       ++p;
       ++s;
     } else if (star) {
@@ -66,7 +64,7 @@ int naturalCompare(const std::string &a, const std::string &b) {
       if (const int r = std::memcmp(ps, qs, size_t(p - ps))) return r;
       continue;
     }
-    const int c = lower(*p), d = lower(*q);
+    const int c = rb::FoldAscii(*p), d = rb::FoldAscii(*q);
     if (c != d) return c - d;
     ++p;
     ++q;

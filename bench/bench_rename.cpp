@@ -151,7 +151,6 @@ int main(int argc, char **argv) {
     qputenv(var, QFile::encodeName(dir));
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("RENBANKER_NO_ANIMATION", "1");
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   const int count = argc > 1 ? std::atoi(argv[1]) : 30000;

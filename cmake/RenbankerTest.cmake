@@ -5,8 +5,11 @@ function(add_renbanker_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  # Which platform layer the build holds (tests/PlatformLayer.h).
+  target_compile_definitions(${name} PRIVATE
+    RB_PLATFORM_LAYER="$<TARGET_PROPERTY:rb_platform,RB_PLATFORM_LAYER>")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_ACCESSIBILITY=0;RENBANKER_NO_ANIMATION=1"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_ACCESSIBILITY=0"
     TIMEOUT 600)
 endfunction()

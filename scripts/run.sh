@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Renbanker and starts it.
+# Builds the program (nothing more) and starts it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" renbanker
 exec "$root/build/src/app/renbanker"

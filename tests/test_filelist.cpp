@@ -2,6 +2,7 @@
 // program runs once under C and once under a Japanese locale), the names it cannot
 // decode, its Click events, its failures, and selection by mouse and keyboard.
 #include "FailureOf.h"
+#include "PlatformLayer.h"
 #include "TestSupport.h"
 #include "platform/FileSystem.h"
 #include "platform/Volumes.h"
@@ -226,6 +227,7 @@ class TestFileList : public QObject {
   }
 
   void undecodableNameIsListedAndFlagged() {
+    RBTEST_NEEDS_UNDECODABLE_NAMES();
     TestDir dir;
     dir.write(QStringLiteral("good.jpg"));
     const QByteArray bad = rb::platform::encodePath(dir.path()) + "/bad\xff\xfe.jpg";

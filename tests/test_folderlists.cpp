@@ -1,6 +1,7 @@
 // The folder list (ancestors, subfolders, Change, refused folders, the user's double-click
 // and Enter) and the drive list with the per-drive current folders.
 #include "FailureOf.h"
+#include "PlatformLayer.h"
 #include "TestSupport.h"
 #include "platform/FileSystem.h"
 #include "platform/Volumes.h"
@@ -185,6 +186,7 @@ class TestFolderLists : public QObject {
   }
 
   void undecodableFolderIsListedButNotOpened() {
+    RBTEST_NEEDS_UNDECODABLE_NAMES();
     Album t;
     const QByteArray raw = rb::platform::encodePath(t.album) + "/bad\xff";
     QCOMPARE(::mkdir(raw.constData(), 0755), 0);

@@ -1,11 +1,11 @@
 // One instance per user, with real processes: the real program holds the lock, a second
 // start is refused with the warning, and a crashed instance does not block the next.
 #include "TestSupport.h"
+#include "platform/InstanceLock.h"
 
 #include <QProcess>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 class TestInstance : public QObject {
   Q_OBJECT
@@ -17,11 +17,12 @@ class TestInstance : public QObject {
     return QString::fromUtf8(p.readAllStandardOutput());
   }
 
-  // Whether some process holds the instance lock, read from the kernel's lock table,
-  // so the test can wait for the program without racing it for the lock.
+  // Whether some process holds the program's instance lock, read from the kernel's lock
+  // table, so the test can wait for the program without racing it for the lock. Both
+  // layers hold it as a flock on the file the layer names.
   static bool lockHeld() {
     const QByteArray lockFile =
-        qgetenv("XDG_RUNTIME_DIR") + "/renbanker-" + QByteArray::number(::getuid()) + ".lock";
+        QFile::encodeName(rb::platform::InstanceLock(QStringLiteral("renbanker")).path());
     struct stat st;
     if (::stat(lockFile.constData(), &st) != 0) return false;
     QFile locks(QStringLiteral("/proc/locks"));

@@ -97,7 +97,6 @@ class TestNumbering : public QObject {
       const qint32 count = DigitCountFromText(digits);
       stage = QStringLiteral("pattern");
       const int width = NumberPatternWidth(count);
-      QCOMPARE(NumberPattern(width), QString(width, QLatin1Char('0')));
       stage = QStringLiteral("number");
       const qint16 first = NextNumber(current, QStringLiteral("a.jpg"));
       QCOMPARE(failure, 0);

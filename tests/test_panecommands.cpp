@@ -1,6 +1,7 @@
 // The pane commands of the main window: "->" and "<-", select-all and the size of the
 // right list's selection, driven through the real window on real files.
 #include "MainWindowFixture.h"
+#include "PlatformLayer.h"
 #include "toolkit/IndexPointModule.h"
 
 #include <fcntl.h>
@@ -140,6 +141,7 @@ class TestPaneCommands : public QObject {
   // A name whose bytes the text encoding cannot carry is reported as such, not as a
   // missing file.
   void unreadableNameIsReportedAsSuch() {
+    RBTEST_NEEDS_UNDECODABLE_NAMES();
     TestDir dir;
     const QByteArray native = QFile::encodeName(dir.path()) + QByteArray("/bad\xff.jpg");
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT, 0600);

@@ -1,6 +1,7 @@
 // The platform layer's contract, against whichever layer the build holds: the OS file by
 // default, the portable one (Qt alone) with -DRB_PORTABLE_PLATFORM=ON. Real files in a
 // temporary folder; the instance lock with a real second process.
+#include "PlatformLayer.h"
 #include "platform/FileSystem.h"
 #include "platform/InstanceLock.h"
 
@@ -33,7 +34,6 @@ char *toString(FileError e) {
 
 namespace {
 
-const QLatin1String kLayer(RB_PLATFORM_LAYER);
 const char kHoldLock[] = "--hold-instance-lock";
 
 // A folder tree written and read back as lines: "name=content" a file, "name/" a folder,
@@ -131,7 +131,7 @@ class TestPlatform : public QObject {
   }
 
  private slots:
-  void initTestCase() { qInfo("platform layer: %s", kLayer.data()); }
+  void initTestCase() { qInfo("platform layer: %s", RB_PLATFORM_LAYER); }
 
   void renameNoReplace_data() {
     QTest::addColumn<QStringList>("before");
@@ -233,7 +233,7 @@ class TestPlatform : public QObject {
     rb::platform::FolderEntries entries;
     QVERIFY(rb::platform::readFolder(dir.path(), entries).ok());
     QVERIFY(entries.folders.empty());
-    if (kLayer == QLatin1String("portable")) {
+    if (rbtest::PortableLayer()) {
       // Qt skips a name it cannot decode: such a file is missing from the list, never
       // offered under a name that leads nowhere.
       QVERIFY(entries.files.empty());

@@ -3,6 +3,7 @@
 // or overwritten file shows. Also the notice window, the input held off during a run, and
 // the plan's stopping points.
 #include "MainWindowFixture.h"
+#include "PlatformLayer.h"
 #include "rename/BatchRename.h"
 #include "rename/FrmHenkancyu.h"
 #include "rename/RenamePlan.h"
@@ -311,6 +312,7 @@ class TestRename : public QObject {
   // A listed name that is not the file's real name (bytes the text encoding cannot
   // hold) is never renamed by its shown text.
   void unreadableNameIsNotRenamed() {
+    RBTEST_NEEDS_UNDECODABLE_NAMES();
     TestDir dir;
     populate(dir, {QStringLiteral("a.jpg")});
     const QByteArray raw = QFile::encodeName(dir.path()) + "/\xff\xfe.jpg";
@@ -331,7 +333,7 @@ class TestRename : public QObject {
     Window win;
     auto &w = win.w;
     w.Dir2->setPath(dir.path());
-    if (w.File2->ListCount() != 2) QSKIP("this platform layer does not list names it cannot decode");
+    QCOMPARE(w.File2->ListCount(), 2);
     win.row(QStringLiteral("p"), QStringLiteral("1"), QStringLiteral("1"), QString());
 
     win.select(QStringLiteral("all"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileResult.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -11,30 +13,13 @@ class QFile;
 // Paths are full paths in the program's form ("/" separated).
 namespace rb::platform {
 
-enum class FileError {
-  None,
-  AlreadyExists,  // the target name is taken (by a file or a folder)
-  NotFound,       // the source or a folder on the way is missing
-  AccessDenied,   // permissions, a read-only file system
-  InvalidName,    // the file system does not accept the name
-  NotAFolder,     // a path that must be a folder is something else
-  NoSpace,
-  Other,
-};
-
-struct FileResult {
-  FileError error = FileError::None;
-  int systemCode = 0;     // errno (or the OS's code) behind the error, 0 when none
-  QString systemMessage;  // the OS's own wording, for the description of a failure
-
-  bool ok() const { return error == FileError::None; }
-  static FileResult success() { return {}; }
-  static FileResult fromErrno(int code);
-};
-
 // Renames a file and never replaces an existing one. A case-only change of the same
 // file on a case-insensitive file system succeeds; from == to succeeds untouched.
 FileResult renameNoReplace(const QString &from, const QString &to);
+
+// Whether two different paths name the same entry but for letter case (IMG.JPG and
+// img.jpg), the rename a case-insensitive file system must let through.
+bool isCaseOnlyChange(const QString &from, const QString &to);
 
 // Length of a file in bytes (64-bit).
 FileResult fileLength(const QString &path, qint64 &length);

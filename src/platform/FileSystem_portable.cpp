@@ -10,59 +10,14 @@
 #include <QStorageInfo>
 
 #include <cerrno>
-#include <system_error>
 
 namespace rb::platform {
-
-FileResult FileResult::fromErrno(int code) {
-  FileResult r;
-  r.systemCode = code;
-  if (code != 0) r.systemMessage = QString::fromLocal8Bit(std::generic_category().message(code));
-  switch (code) {
-    case 0:
-      r.error = FileError::None;
-      break;
-    case EEXIST:
-    case ENOTEMPTY:
-      r.error = FileError::AlreadyExists;
-      break;
-    case ENOENT:
-      r.error = FileError::NotFound;
-      break;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      r.error = FileError::AccessDenied;
-      break;
-    case EINVAL:
-    case ENAMETOOLONG:
-    case EILSEQ:
-      r.error = FileError::InvalidName;
-      break;
-    case ENOTDIR:
-      r.error = FileError::NotAFolder;
-      break;
-    case ENOSPC:
-      r.error = FileError::NoSpace;
-      break;
-    default:
-      r.error = FileError::Other;
-      break;
-  }
-  return r;
-}
 
 // The bytes never reach the OS here (every call takes the QString), so UTF-8 serves on
 // every system; QFile::encodeName would use the ANSI code page on Windows and lose names.
 QByteArray encodePath(const QString &path) { return path.toUtf8(); }
 
 QString decodeName(const QByteArray &name) { return QString::fromUtf8(name); }
-
-bool isFaithfulName(const QByteArray &name) {
-  for (char c : name)
-    if (static_cast<unsigned char>(c) >= 0x80) return QString::fromUtf8(name).toUtf8() == name;
-  return true;
-}
 
 namespace {
 
@@ -110,9 +65,8 @@ FileResult renameNoReplace(const QString &from, const QString &to) {
   // so lets a dangling link through to its copy fallback. Only a case-only change goes on
   // with a taken name: QFile::rename renames when both names are the same file and
   // refuses when they are two.
-  const bool caseOnly = from.compare(to, Qt::CaseInsensitive) == 0;
   const bool dangling = target.isSymLink() && !target.exists();
-  if (entryExists(target) && (!caseOnly || dangling)) return FileResult::fromErrno(EEXIST);
+  if (entryExists(target) && (!isCaseOnlyChange(from, to) || dangling)) return FileResult::fromErrno(EEXIST);
   if (const FileResult folder = checkTargetFolder(target.absolutePath()); !folder.ok()) return folder;
   if (onDifferentVolumes(source.absolutePath(), target.absolutePath())) return FileResult::fromErrno(EXDEV);
 

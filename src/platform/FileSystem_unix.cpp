@@ -8,59 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace rb::platform {
-
-FileResult FileResult::fromErrno(int code) {
-  FileResult r;
-  r.systemCode = code;
-  r.systemMessage = QString::fromLocal8Bit(std::strerror(code));
-  switch (code) {
-    case 0:
-      r.error = FileError::None;
-      break;
-    case EEXIST:
-    case ENOTEMPTY:
-      r.error = FileError::AlreadyExists;
-      break;
-    case ENOENT:
-      r.error = FileError::NotFound;
-      break;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      r.error = FileError::AccessDenied;
-      break;
-    case EINVAL:
-    case ENAMETOOLONG:
-    case EILSEQ:
-      r.error = FileError::InvalidName;
-      break;
-    case ENOTDIR:
-      r.error = FileError::NotAFolder;
-      break;
-    case ENOSPC:
-    case EDQUOT:
-      r.error = FileError::NoSpace;
-      break;
-    default:
-      r.error = FileError::Other;
-      break;
-  }
-  return r;
-}
 
 QByteArray encodePath(const QString &path) { return QFile::encodeName(path); }
 
 QString decodeName(const QByteArray &name) { return QFile::decodeName(name); }
-
-bool isFaithfulName(const QByteArray &name) {
-  for (char c : name)
-    if (static_cast<unsigned char>(c) >= 0x80) return QFile::encodeName(QFile::decodeName(name)) == name;
-  return true;
-}
 
 namespace {
 
@@ -130,10 +83,6 @@ int renameThroughAside(const QByteArray &from, const QByteArray &to) {
   return err;
 }
 
-bool caseOnlyChange(const QString &from, const QString &to) {
-  return from != to && from.compare(to, Qt::CaseInsensitive) == 0;
-}
-
 FileResult finishRename(const QString &from, const QString &to, bool withFlag) {
   const QByteArray f = encodePath(from);
   const QByteArray t = encodePath(to);
@@ -142,7 +91,7 @@ FileResult finishRename(const QString &from, const QString &to, bool withFlag) {
     return ::lstat(f.constData(), &st) == 0 ? FileResult::success() : FileResult::fromErrno(errno);
   }
   int err = withFlag ? renameOnce(f, t) : renameByLinkOrClaim(f, t);
-  if (err == EEXIST && caseOnlyChange(from, to) && sameFile(f, t)) err = renameThroughAside(f, t);
+  if (err == EEXIST && isCaseOnlyChange(from, to) && sameFile(f, t)) err = renameThroughAside(f, t);
   return err == 0 ? FileResult::success() : FileResult::fromErrno(err);
 }
 

@@ -17,6 +17,9 @@ class InstanceLock {
   // False when another process holds the lock.
   bool acquire();
 
+  // The file the lock is held on, for a test that waits until another process holds it.
+  QString path() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> d;

@@ -2,6 +2,7 @@
 // The file outlives a crash, but it records the process; tryLock() removes a lock whose
 // process is gone (or is another program by now), so a crashed instance never blocks.
 #include "InstanceLock.h"
+#include "Volumes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,10 +24,9 @@ QString lockPath(const QString &name) {
   if (dir.isEmpty()) {
     // The temporary folder may be shared by all users: the lock names its user.
     dir = QDir::tempPath();
-    user =
-        QLatin1Char('-') +
-        QString::fromLatin1(
-            QCryptographicHash::hash(QDir::homePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    user = QLatin1Char('-') +
+           QString::fromLatin1(
+               QCryptographicHash::hash(homeFolder().toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
   }
   QDir().mkpath(dir);
   return dir + QLatin1Char('/') + name + user + QStringLiteral(".lock");
@@ -40,6 +40,8 @@ InstanceLock::InstanceLock(const QString &name) : d(std::make_unique<Impl>(lockP
 }
 
 InstanceLock::~InstanceLock() = default;  // QLockFile removes the file it holds
+
+QString InstanceLock::path() const { return d->file.fileName(); }
 
 bool InstanceLock::acquire() {
   if (d->file.isLocked()) return true;

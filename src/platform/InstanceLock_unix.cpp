@@ -26,6 +26,8 @@ InstanceLock::~InstanceLock() {
   if (d->fd >= 0) ::close(d->fd);  // closing releases the flock
 }
 
+QString InstanceLock::path() const { return d->path; }
+
 bool InstanceLock::acquire() {
   if (d->fd >= 0) return true;
   const int fd = ::open(QFile::encodeName(d->path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

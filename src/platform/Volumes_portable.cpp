@@ -9,8 +9,6 @@
 
 namespace rb::platform {
 
-QString homeFolder() { return QDir::cleanPath(QDir::homePath()); }
-
 namespace {
 
 // "C:/": a drive letter, labelled with the volume's own name.

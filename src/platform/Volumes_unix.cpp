@@ -1,14 +1,11 @@
 #include "Volumes.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStorageInfo>
 
 #include <algorithm>
 
 namespace rb::platform {
-
-QString homeFolder() { return QDir::cleanPath(QDir::homePath()); }
 
 namespace {
 

@@ -25,8 +25,6 @@ int NumberPatternWidth(qint32 digitCount) {
   return digitCount;
 }
 
-QString NumberPattern(int width) { return QString(width, QLatin1Char('0')); }
-
 QString NumberText(qint16 number, int width) {
   const int magnitude = qAbs(int(number));
   QString digits = QString::number(magnitude).rightJustified(width, QLatin1Char('0'));

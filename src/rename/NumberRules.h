@@ -22,9 +22,6 @@ qint32 DigitCountFromText(const QString &digitText);
 // A negative count fails with 5.
 int NumberPatternWidth(qint32 digitCount);
 
-// The number pattern as text: that many "0" characters (empty for 0).
-QString NumberPattern(int width);
-
 // The number written with a pattern of `width` zeros: at least that many digits, never
 // cut, the minus sign before the padded digits (-5 at width 3 gives "-005").
 QString NumberText(qint16 number, int width);

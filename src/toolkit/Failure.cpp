@@ -1,6 +1,6 @@
 #include "Failure.h"
 
-#include "platform/FileSystem.h"
+#include "platform/FileResult.h"
 
 namespace rb {
 
@@ -11,54 +11,45 @@ Failure::Failure(int number, QString description)
 
 const char *Failure::what() const noexcept { return m_what.constData(); }
 
-QString Failure::causeText(const platform::FileResult &r) {
+namespace {
+
+// What a kind of file error fails with: the number, and the cause in words.
+struct Cause {
+  int number;
+  QString text;
+};
+
+Cause causeOf(const platform::FileResult &r) {
   switch (r.error) {
     case FileError::None:
-      return QString();
+      return {Failure::PathFileAccess, QString()};
     case FileError::AlreadyExists:
-      return QStringLiteral("同じ名前のファイルまたはフォルダーがすでにあります");
+      return {Failure::FileAlreadyExists,
+              QStringLiteral("同じ名前のファイルまたはフォルダーがすでにあります")};
     case FileError::NotFound:
-      return QStringLiteral("ファイルまたはフォルダーが見つかりません");
+      return {Failure::FileNotFound, QStringLiteral("ファイルまたはフォルダーが見つかりません")};
     case FileError::AccessDenied:
-      return QStringLiteral("アクセスが拒否されました");
+      return {Failure::PermissionDenied, QStringLiteral("アクセスが拒否されました")};
     case FileError::InvalidName:
-      return QStringLiteral("この名前はファイルシステムで使えません");
+      return {Failure::BadFileName, QStringLiteral("この名前はファイルシステムで使えません")};
     case FileError::NotAFolder:
-      return QStringLiteral("フォルダーではありません");
+      return {Failure::PathNotFound, QStringLiteral("フォルダーではありません")};
     case FileError::NoSpace:
-      return QStringLiteral("ディスクの空き容量が足りません");
+      return {Failure::DiskFull, QStringLiteral("ディスクの空き容量が足りません")};
     case FileError::Other:
       break;
   }
-  return r.systemMessage.isEmpty() ? QStringLiteral("ファイルにアクセスできません") : r.systemMessage;
+  return {Failure::PathFileAccess,
+          r.systemMessage.isEmpty() ? QStringLiteral("ファイルにアクセスできません") : r.systemMessage};
 }
 
+}  // namespace
+
+QString Failure::causeText(const platform::FileResult &r) { return causeOf(r).text; }
+
 Failure Failure::fromFile(const platform::FileResult &r, const QString &what) {
-  int number = PathFileAccess;
-  switch (r.error) {
-    case FileError::AlreadyExists:
-      number = FileAlreadyExists;
-      break;
-    case FileError::NotFound:
-      number = FileNotFound;
-      break;
-    case FileError::AccessDenied:
-      number = PermissionDenied;
-      break;
-    case FileError::InvalidName:
-      number = BadFileName;
-      break;
-    case FileError::NotAFolder:
-      number = PathNotFound;
-      break;
-    case FileError::NoSpace:
-      number = DiskFull;
-      break;
-    case FileError::None:
-    case FileError::Other:
-      break;
-  }
-  return Failure(number, what + QStringLiteral("：") + causeText(r));
+  const Cause cause = causeOf(r);
+  return Failure(cause.number, what + QStringLiteral("：") + cause.text);
 }
 
 }  // namespace rb

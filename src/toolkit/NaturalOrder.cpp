@@ -1,5 +1,7 @@
 #include "NaturalOrder.h"
 
+#include "AsciiFold.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -9,11 +11,6 @@ namespace rb {
 namespace {
 
 inline bool isDigit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
-
-// Only ASCII letters fold: the other bytes of UTF-8 names keep their code point order.
-inline unsigned char folded(unsigned char c) {
-  return static_cast<unsigned>(c - 'A') < 26u ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-}
 
 inline int sign(long long v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
@@ -44,7 +41,7 @@ int NaturalCompare(const QByteArray &a, const QByteArray &b) {
     }
     // A digit against any other byte: byte order, which keeps numbers between the
     // punctuation below '0' and the letters above '9'.
-    const unsigned char c = folded(*p), d = folded(*q);
+    const unsigned char c = FoldAscii(*p), d = FoldAscii(*q);
     if (c != d) return c < d ? -1 : 1;
     ++p;
     ++q;
@@ -73,7 +70,7 @@ bool appendKey(const QByteArray &name, std::vector<unsigned char> &keys) {
   const unsigned char *const pe = p + name.size();
   while (p < pe) {
     if (!isDigit(*p)) {
-      *out++ = folded(*p++);
+      *out++ = FoldAscii(*p++);
       continue;
     }
     while (p < pe && *p == '0') ++p;

@@ -1,14 +1,12 @@
 #include "WildcardPattern.h"
 
+#include "AsciiFold.h"
+
 #include <QStringList>
 
 namespace rb {
 
 namespace {
-
-inline unsigned char foldedAscii(unsigned char c) {
-  return static_cast<unsigned>(c - 'A') < 26u ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-}
 
 inline bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -51,13 +49,15 @@ bool globMatch(const Unit *pat, qsizetype pn, const Unit *s, qsizetype sn, Fold 
 }
 
 bool matchBytes(const QByteArray &part, const QByteArray &name) {
-  return globMatch(reinterpret_cast<const unsigned char *>(part.constData()), part.size(),
-                   reinterpret_cast<const unsigned char *>(name.constData()), name.size(), foldedAscii,
-                   [](const unsigned char *s, qsizetype i, qsizetype n) {
-                     ++i;
-                     while (i < n && isContinuation(s[i])) ++i;
-                     return i;
-                   });
+  return globMatch(
+      reinterpret_cast<const unsigned char *>(part.constData()), part.size(),
+      reinterpret_cast<const unsigned char *>(name.constData()), name.size(),
+      [](unsigned char c) { return FoldAscii(c); },
+      [](const unsigned char *s, qsizetype i, qsizetype n) {
+        ++i;
+        while (i < n && isContinuation(s[i])) ++i;
+        return i;
+      });
 }
 
 // Letters beyond ASCII fold only through Unicode, so such names are decoded first.
@@ -80,7 +80,7 @@ WildcardPattern::WildcardPattern(const QString &pattern) {
       m_parts.assign(1, QByteArrayLiteral("*"));
       return;
     }
-    m_parts.push_back(part.toUtf8().toLower());
+    m_parts.push_back(FoldAscii(part.toUtf8()));
   }
 }
 

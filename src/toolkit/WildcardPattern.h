@@ -14,7 +14,7 @@ class WildcardPattern {
   bool matches(const QByteArray &nativeName) const;
 
  private:
-  std::vector<QByteArray> m_parts;  // lower-cased UTF-8
+  std::vector<QByteArray> m_parts;  // UTF-8, ASCII letters folded
 };
 
 }  // namespace rb

@@ -1,0 +1,16 @@
+// The parts of the file calls that every platform layer shares.
+#include "FileSystem.h"
+
+namespace rb::platform {
+
+bool isCaseOnlyChange(const QString &from, const QString &to) {
+  return from != to && from.compare(to, Qt::CaseInsensitive) == 0;
+}
+
+bool isFaithfulName(const QByteArray &name) {
+  for (char c : name)
+    if (static_cast<unsigned char>(c) >= 0x80) return encodePath(decodeName(name)) == name;
+  return true;  // ASCII survives every encoding
+}
+
+}  // namespace rb::platform
