@@ -2,6 +2,7 @@
 // image box and the picture box with its persistent canvas.
 #include "FailureOf.h"
 #include "PictureFiles.h"
+#include "PlatformLayer.h"
 #include "TestSupport.h"
 #include "toolkit/Failure.h"
 #include "toolkit/ImageBox.h"
@@ -198,7 +199,7 @@ class TestPictures : public QObject {
 
   // A name that is not valid UTF-8 (a Shift_JIS "写真.jpg") opens by its bytes.
   void nameNotValidText() {
-    if (QLatin1String(RB_PLATFORM_LAYER) == QLatin1String("portable"))
+    if (rbtest::PortableLayer())
       QSKIP("the portable layer reaches files through Qt, by names that are valid text only");
     TestDir dir;
     const QByteArray name = native(dir.path()) + "/\x8e\xca\x90\x5e.jpg";
