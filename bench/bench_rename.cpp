@@ -6,6 +6,7 @@
 //   a third selected:     files / 3 renames, straight to final names   target <= 1.2x
 //
 //   bench_rename [files] [rounds]     (default 30000 5)
+#include "SilentMessages.h"
 #include "app/MainFormRenbanker.h"
 #include "rename/FrmHenkancyu.h"
 
@@ -25,14 +26,6 @@
 #include <vector>
 
 namespace {
-
-class SilentMessages final : public rb::MessageSink {
- public:
-  void show(QWidget *, const QString &text, rb::MessageIcon, const QString &) override {
-    std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-    std::exit(2);
-  }
-};
 
 // Counts the notice's appearances.
 class NoticeCount : public QObject {

@@ -5,6 +5,7 @@
 //   size display           against a loop that stats the same files    target <= 1.5x
 //
 //   bench_selection [files]     (default 30000)
+#include "SilentMessages.h"
 #include "app/MainFormRenbanker.h"
 #include "platform/FileSystem.h"
 #include "toolkit/FolderText.h"
@@ -25,14 +26,6 @@
 #include <vector>
 
 namespace {
-
-class SilentMessages final : public rb::MessageSink {
- public:
-  void show(QWidget *, const QString &text, rb::MessageIcon, const QString &) override {
-    std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-    std::exit(2);
-  }
-};
 
 double msOf(const std::function<void()> &step) {
   QElapsedTimer t;

@@ -2,6 +2,7 @@
 // sequence), quitting at the first paint.
 #include "FirstPaintQuit.h"
 #include "app/Startup.h"
+#include "toolkit/QtMessageSink.h"
 
 #include <QApplication>
 

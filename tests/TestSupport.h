@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/MessageSink.h"
+#include "RecordingMessages.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -16,31 +16,6 @@
 #include <functional>
 
 namespace rbtest {
-
-// A message box that records what would have been shown and returns at once.
-class RecordingMessages final : public rb::MessageSink {
- public:
-  struct Shown {
-    QString text;
-    rb::MessageIcon icon;
-    QString title;  // as asked for; "" means the program's title
-  };
-
-  void show(QWidget *, const QString &text, rb::MessageIcon icon, const QString &title) override {
-    shown.push_back({text, icon, title});
-    if (onShow) onShow(shown.back());
-  }
-
-  QStringList texts() const {
-    QStringList t;
-    for (const Shown &s : shown) t << s.text;
-    return t;
-  }
-  void clear() { shown.clear(); }
-
-  QList<Shown> shown;
-  std::function<void(const Shown &)> onShow;  // e.g. to look at the screen while "shown"
-};
 
 // Per-process homes for the settings store, the runtime folder (instance lock) and the
 // trash, set before the application object exists. Call from main() or initTestCase

@@ -2,6 +2,7 @@
 // right pane, every file selected with Ctrl+A, a head and a digit count typed, "変換"
 // pressed. Message boxes are printed instead of shown. Prints "listed N" when it is about
 // to press, "done" after.
+#include "PrintedMessages.h"
 #include "app/Startup.h"
 
 #include <QApplication>
@@ -9,21 +10,11 @@
 
 #include <cstdio>
 
-namespace {
-class PrintedMessages final : public rb::MessageSink {
- public:
-  void show(QWidget *, const QString &text, rb::MessageIcon, const QString &title) override {
-    std::printf("message|%s|%s\n", title.toUtf8().constData(), text.toUtf8().constData());
-    std::fflush(stdout);
-  }
-};
-}  // namespace
-
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   rb::PrepareApplication(app);
   if (argc < 2) return 2;
-  PrintedMessages messages;
+  rbtest::PrintedMessages messages;
   auto w = rb::StartMainWindow(rb::Seams{messages});
   if (!w) return 3;
   w->Dir2->setPath(QString::fromLocal8Bit(argv[1]));

@@ -237,9 +237,6 @@ void MainFormRenbanker::buildControls() {
 }
 
 void MainFormRenbanker::wire() {
-  // A folder the user opens by double-click is refused through the same reports.
-  Dir1->setDispatcher(&m_dispatch);
-  Dir2->setDispatcher(&m_dispatch);
   connect(CmdSyuryou, &CommandButton::Click, this, &MainFormRenbanker::CmdSyuryou_Click);
   connect(FileEnd, &QAction::triggered, this, &MainFormRenbanker::FileEnd_Click);
   connect(Drive1, &DriveListBox::Change, this, &MainFormRenbanker::Drive1_Change);

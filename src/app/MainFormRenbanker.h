@@ -8,6 +8,7 @@
 #include "toolkit/FileListBox.h"
 #include "toolkit/MainFormState.h"
 #include "toolkit/MenuItemArray.h"
+#include "toolkit/MessageSink.h"
 #include "toolkit/ScrollBar.h"
 
 #include <QMainWindow>

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "toolkit/Controls.h"
+#include "toolkit/QtMessageSink.h"
 
 #include <QApplication>
 

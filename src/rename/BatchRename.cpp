@@ -6,66 +6,15 @@
 #include "toolkit/FileListBox.h"
 #include "toolkit/FolderText.h"
 #include "toolkit/MainFormState.h"
+#include "toolkit/RunGuard.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/Yield.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 
 namespace rb::rename {
 
 namespace {
-
-bool g_running = false;
-
-// While a run yields, the user's input goes nowhere: a folder change or a second run
-// started under it would rename files of another folder under this run's names. The
-// yield already leaves queued input for later; this also stops input handed to the
-// widgets directly.
-class InputBlock final : public QObject {
- public:
-  InputBlock() { QCoreApplication::instance()->installEventFilter(this); }
-  ~InputBlock() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-  bool eventFilter(QObject *, QEvent *event) override {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::MouseMove:
-      case QEvent::NonClientAreaMouseButtonPress:
-      case QEvent::NonClientAreaMouseButtonRelease:
-      case QEvent::NonClientAreaMouseButtonDblClick:
-      case QEvent::Wheel:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
-      case QEvent::Shortcut:
-      case QEvent::InputMethod:
-      case QEvent::ContextMenu:
-      case QEvent::TouchBegin:
-      case QEvent::TouchUpdate:
-      case QEvent::TouchEnd:
-      case QEvent::TabletPress:
-      case QEvent::TabletRelease:
-      case QEvent::DragEnter:
-      case QEvent::DragMove:
-      case QEvent::Drop:
-        return true;
-      case QEvent::Close:
-        return event->spontaneous();  // the close boxes wait for the run's end
-      default:
-        return false;
-    }
-  }
-};
-
-class RunningFlag {
- public:
-  RunningFlag() { g_running = true; }
-  ~RunningFlag() { g_running = false; }
-};
 
 // Every file past 50 brings the notice to the front; more often than the eye can tell
 // would only cost the window system's time.
@@ -73,7 +22,7 @@ constexpr qint64 RaiseIntervalMs = 200;
 
 }  // namespace
 
-bool BatchRename::Running() { return g_running; }
+bool BatchRename::Running() { return RunGuard::Running(); }
 
 RenameRequest BatchRename::Request() const {
   RenameRequest r;
@@ -95,10 +44,11 @@ RenameRequest BatchRename::Request() const {
   return r;
 }
 
-void BatchRename::Run() {
-  if (g_running) return;
-  const RunningFlag running;
-  const InputBlock block;
+bool BatchRename::Run() {
+  // While it yields, the user's input goes nowhere: a folder change or a second run
+  // started under it would rename files of another folder under this run's names.
+  const RunGuard run(&m_t.mainWindow);
+  if (!run.active()) return false;
 
   const RenamePlan plan = PlanRename(Request());
   if (plan.startCurrentNumber) m_t.state.CurrentNumber = *plan.startCurrentNumber;
@@ -108,6 +58,7 @@ void BatchRename::Run() {
   Execute(plan);
   if (plan.failure) throw *plan.failure;
   Close(plan);
+  return true;
 }
 
 void BatchRename::Execute(const RenamePlan &plan) {

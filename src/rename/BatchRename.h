@@ -32,13 +32,14 @@ class BatchRename {
  public:
   explicit BatchRename(const RenameTarget &target) : m_t(target) {}
 
-  void Run();
+  // False when another long run was under way: then nothing is done.
+  bool Run();
 
   // The request as the window gives it now.
   RenameRequest Request() const;
 
-  // True while a run is under way (its yields keep the user's input away; a nested
-  // start by code does nothing).
+  // True while a long run is under way (its guard keeps the user's input away; a
+  // nested start by code does nothing).
   static bool Running();
 
  private:

@@ -75,7 +75,7 @@ void Label::setForeColor(const QColor &color) {
 
 CommandButton::CommandButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent) {
   setAutoDefault(false);
-  connect(this, &QPushButton::clicked, this, &CommandButton::Click);
+  connect(this, &QPushButton::clicked, this, [this] { m_click.raiseByUser(); });
 }
 
 Frame::Frame(QWidget *parent) : QFrame(parent) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ControlEvent.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
@@ -49,6 +51,9 @@ class CommandButton : public QPushButton {
   void setCaption(const QString &caption) { setText(caption); }
  signals:
   void Click();
+
+ private:
+  ControlEvent m_click{this, [this] { emit Click(); }};
 };
 
 // A frame holding controls, drawn as an etched box without a title.

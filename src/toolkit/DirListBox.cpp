@@ -1,5 +1,6 @@
 #include "DirListBox.h"
 
+#include "ControlEvent.h"
 #include "DriveListBox.h"
 #include "Failure.h"
 #include "FolderSnapshot.h"
@@ -87,14 +88,14 @@ void drawFolder(QPainter &p, const QRect &box, bool open) {
 }  // namespace
 
 struct DirListBox::Impl {
-  explicit Impl(DirListBox *q) : q(q), rows(q) {}
+  explicit Impl(DirListBox *q) : q(q), rows(q), change(q, [q] { emit q->Change(); }) {}
 
   DirListBox *q;
   RowList rows;
+  ControlEvent change;
   QString path;
   std::vector<Entry> entries;
   int highlight = -1;
-  Dispatcher *dispatcher = nullptr;
 
   int count() const { return int(entries.size()); }
   int folderIndex() const {
@@ -144,7 +145,7 @@ struct DirListBox::Impl {
 
   void open(int row) {
     const Entry e = entries[size_t(row)];
-    RunUserStep(q, dispatcher, [this, &e] {
+    change.userStep([this, &e] {
       if (!e.faithful)
         throw Failure(
             Failure::BadFileName,
@@ -200,7 +201,7 @@ void DirListBox::setPath(const QString &pathOrDrive) {
   const bool changed = folder != d->path;
   d->show(folder, false);
   DriveFolders::SetCurrentFolder(folder);
-  if (changed) emit Change();
+  if (changed) d->change.raise();
 }
 
 void DirListBox::Refresh() { d->show(d->path, true); }
@@ -219,7 +220,7 @@ QRect DirListBox::ItemRect(int index) const {
   return d->rows.rowRect(index);
 }
 
-void DirListBox::setDispatcher(Dispatcher *dispatcher) { d->dispatcher = dispatcher; }
+void DirListBox::setDispatcher(Dispatcher *dispatcher) { d->change.setDispatcher(dispatcher); }
 
 void DirListBox::paintEvent(QPaintEvent *) {
   QPainter p(this);

@@ -33,7 +33,7 @@ class DirListBox : public QWidget {
   QRect ItemRect(int index) const;
 
   // Where failures of the user's own steps in the list (a double-click on a folder that
-  // has gone) are shown; without one, in a message box of the program's own.
+  // has gone) are shown; without one, through the dispatcher of the list's window.
   void setDispatcher(Dispatcher *dispatcher);
 
  signals:

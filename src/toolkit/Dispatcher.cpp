@@ -1,10 +1,16 @@
 #include "Dispatcher.h"
 
 #include "Failure.h"
+#include "MessageSink.h"
+
+#include <QWidget>
 
 #include <new>
 
 namespace rb {
+
+Dispatcher::Dispatcher(MessageSink &messages, QWidget *owner)
+    : QObject(owner), m_messages(messages), m_owner(owner) {}
 
 void Dispatcher::ErrorReport(const Failure &failure) {
   m_messages.show(m_owner, failure.description(), MessageIcon::None, QStringLiteral("Error"));
@@ -13,24 +19,34 @@ void Dispatcher::ErrorReport(const Failure &failure) {
 void Dispatcher::trapped(const std::function<void()> &handler) { run(handler, true); }
 void Dispatcher::untrapped(const std::function<void()> &handler) { run(handler, false); }
 
-void Dispatcher::run(const std::function<void()> &handler, bool trapped) {
+std::optional<Failure> Dispatcher::Catch(const std::function<void()> &step) {
   try {
-    handler();
-    return;
+    step();
+    return std::nullopt;
   } catch (const Failure &f) {
-    if (trapped)
-      ErrorReport(f);
-    else
-      m_messages.show(m_owner, f.description(), MessageIcon::Warning, ProgramTitle());
+    return f;
   } catch (const std::bad_alloc &) {
-    const Failure f(Failure::OutOfMemory, QStringLiteral("メモリが不足しています"));
-    trapped ? ErrorReport(f)
-            : m_messages.show(m_owner, f.description(), MessageIcon::Warning, ProgramTitle());
+    return Failure(Failure::OutOfMemory, QStringLiteral("メモリが不足しています"));
   } catch (const std::exception &e) {
-    const Failure f(Failure::PathFileAccess, QString::fromLocal8Bit(e.what()));
-    trapped ? ErrorReport(f)
-            : m_messages.show(m_owner, f.description(), MessageIcon::Warning, ProgramTitle());
+    return Failure(Failure::PathFileAccess, QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    return Failure(Failure::PathFileAccess, QStringLiteral("予期しないエラーが発生しました"));
   }
+}
+
+void Dispatcher::run(const std::function<void()> &handler, bool trapped) {
+  const std::optional<Failure> failed = Catch(handler);
+  if (!failed) return;
+  if (trapped)
+    ErrorReport(*failed);
+  else
+    m_messages.show(m_owner, failed->description(), MessageIcon::Warning, ProgramTitle());
+}
+
+Dispatcher *Dispatcher::For(const QObject *object) {
+  for (const QObject *at = object; at; at = at->parent())
+    if (auto *d = at->findChild<Dispatcher *>(QString(), Qt::FindDirectChildrenOnly)) return d;
+  return nullptr;
 }
 
 }  // namespace rb

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QScopedValueRollback>
 
 namespace rb {
 
@@ -96,15 +95,16 @@ void DriveFolders::SetCurrentFolder(const QString &folder) {
 
 DriveListBox::DriveListBox(QWidget *parent) : QComboBox(parent) {
   fill();
-  m_filling = true;
-  setCurrentIndex(qMax(0, indexOfDrive(platform::homeFolder())));
-  m_filling = false;
+  {
+    const auto quiet = m_change.quiet();
+    setCurrentIndex(qMax(0, indexOfDrive(platform::homeFolder())));
+  }
   m_last = currentIndex();
   connect(this, &QComboBox::currentIndexChanged, this, &DriveListBox::chosen);
 }
 
 void DriveListBox::fill() {
-  QScopedValueRollback<bool> filling(m_filling, true);
+  const auto quiet = m_change.quiet();
   clear();
   for (const platform::Volume &v : mountedVolumes(true)) addItem(driveName(v), v.root);
 }
@@ -126,8 +126,13 @@ void DriveListBox::setDrive(const QString &drive) {
   }
   if (i < 0)
     throw Failure(Failure::DeviceUnavailable, QStringLiteral("ドライブ「%1」は使用できません").arg(drive));
-  QScopedValueRollback<bool> byCode(m_byCode, true);
-  setCurrentIndex(i);
+  {
+    const auto quiet = m_change.quiet();
+    setCurrentIndex(i);
+  }
+  if (i == m_last) return;
+  m_last = i;
+  m_change.raise();
 }
 
 void DriveListBox::RefreshDrives() {
@@ -137,20 +142,18 @@ void DriveListBox::RefreshDrives() {
   const bool gone = i < 0;
   if (gone) i = qMax(0, indexOfDrive(platform::homeFolder()));
   {
-    QScopedValueRollback<bool> filling(m_filling, true);
+    const auto quiet = m_change.quiet();
     setCurrentIndex(i);
   }
   m_last = currentIndex();
-  if (gone) emit Change();
+  if (gone) m_change.raise();
 }
 
+// The user's choice; code's choices raise Change in setDrive.
 void DriveListBox::chosen(int index) {
-  if (m_filling || index < 0 || index == m_last) return;
+  if (m_change.isQuiet() || index < 0 || index == m_last) return;
   m_last = index;
-  if (m_byCode)
-    emit Change();
-  else
-    RunUserStep(this, nullptr, [this] { emit Change(); });
+  m_change.raiseByUser();
 }
 
 }  // namespace rb

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ControlEvent.h"
+
 #include <QComboBox>
 #include <QString>
 
@@ -31,8 +33,7 @@ class DriveListBox : public QComboBox {
   void fill();
   void chosen(int index);
   int indexOfDrive(const QString &drive) const;
-  bool m_filling = false;
-  bool m_byCode = false;
+  ControlEvent m_change{this, [this] { emit Change(); }};
   int m_last = -1;
 };
 

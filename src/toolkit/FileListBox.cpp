@@ -1,5 +1,6 @@
 #include "FileListBox.h"
 
+#include "ControlEvent.h"
 #include "Failure.h"
 #include "FolderSnapshot.h"
 #include "NaturalOrder.h"
@@ -18,11 +19,12 @@
 namespace rb {
 
 struct FileListBox::Impl {
-  Impl(FileListBox *q, SelectionMode mode) : q(q), mode(mode), rows(q) {}
+  Impl(FileListBox *q, SelectionMode mode) : q(q), mode(mode), rows(q), click(q, [q] { emit q->Click(); }) {}
 
   FileListBox *q;
   SelectionMode mode;
   RowList rows;
+  ControlEvent click;
   QString path = platform::homeFolder();
   QString pattern = QStringLiteral("*.*");
   WildcardPattern wildcard{pattern};
@@ -101,11 +103,6 @@ struct FileListBox::Impl {
     return changed;
   }
 
-  void raiseClick() { emit q->Click(); }
-  void userClick() {
-    RunUserStep(q, nullptr, [this] { raiseClick(); });
-  }
-
   // A click or key press of the user on row `row`.
   void userPick(int row, Qt::KeyboardModifiers mods, bool byKey) {
     const bool shift = mods & Qt::ShiftModifier, ctrl = mods & Qt::ControlModifier;
@@ -128,7 +125,7 @@ struct FileListBox::Impl {
     }
     moveCurrent(row);
     // A mouse click always counts as one; a key that moved nothing does not.
-    if (!byKey || changed || current != before) userClick();
+    if (!byKey || changed || current != before) click.raiseByUser();
   }
 
   void paintRow(QPainter &p, int row, const QRect &rect) {
@@ -201,7 +198,7 @@ void FileListBox::setSelected(int index, bool selected) {
     if (selected) d->moveCurrent(index);
   }
   d->anchor = d->current;
-  d->raiseClick();
+  d->click.raise();
 }
 
 int FileListBox::ListIndex() const { return d->current; }
@@ -213,7 +210,7 @@ void FileListBox::setListIndex(int index) {
   if (d->mode == SelectionMode::Single) d->selectOnly(index, index);
   d->moveCurrent(index);
   d->anchor = index;
-  d->raiseClick();
+  d->click.raise();
 }
 
 QString FileListBox::FileName() const {
@@ -280,7 +277,7 @@ void FileListBox::keyPressEvent(QKeyEvent *event) {
     if (extended && (mods & Qt::ControlModifier)) {
       d->setOne(d->current, !d->selected[static_cast<size_t>(d->current)]);
       d->anchor = d->current;
-      d->userClick();
+      d->click.raiseByUser();
     } else {
       d->userPick(d->current, Qt::NoModifier, false);
     }
@@ -288,7 +285,7 @@ void FileListBox::keyPressEvent(QKeyEvent *event) {
   }
   if (extended && event->matches(QKeySequence::SelectAll) && d->count() > 0) {
     d->selectOnly(0, d->count() - 1);
-    d->userClick();
+    d->click.raiseByUser();
     return;
   }
   QWidget::keyPressEvent(event);

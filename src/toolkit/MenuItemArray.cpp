@@ -14,7 +14,7 @@ MenuItemArray::MenuItemArray(QMenu *menu, const QStringList &captions, QObject *
     // The check mark belongs to the handler: a click does not toggle it by itself.
     connect(a, &QAction::triggered, this, [this, a, i] {
       a->setChecked(!a->isChecked());
-      emit Click(i);
+      m_click.userStep([this, i] { emit Click(i); });
     });
     m_items << a;
   }

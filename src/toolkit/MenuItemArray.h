@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ControlEvent.h"
+
 #include <QList>
 #include <QObject>
 
@@ -25,6 +27,7 @@ class MenuItemArray : public QObject {
 
  private:
   QList<QAction *> m_items;
+  ControlEvent m_click{this, {}};
 };
 
 }  // namespace rb

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "Question.h"
+
 #include <QString>
 
 class QWidget;
 
-// Message boxes: the program's one way to tell the user something and wait.
-// Windows receive a sink at construction, so tests can record what would be shown.
+// What waits for a person: the program's one way to tell the user something, or to ask,
+// and wait. Windows receive a sink at construction, so tests can answer for the user and
+// record what would have been shown.
+//
+// Each kind of request is one method here. A request of a new shape (the new-folder
+// name, say: a method returning the typed name or nothing) is one more method, with the
+// real dialog behind it and an answer from the test double's script.
 namespace rb {
-
-enum class MessageIcon { None, Warning };
 
 inline const QString &ProgramTitle() {
   static const QString title = QStringLiteral("Renbanker");
@@ -18,15 +23,14 @@ inline const QString &ProgramTitle() {
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
-  // An OK-only message box; returns when the user has closed it. An empty title
-  // shows the program's title.
-  virtual void show(QWidget *parent, const QString &text, MessageIcon icon, const QString &title) = 0;
-};
 
-// The real message box.
-class QtMessageSink final : public MessageSink {
- public:
-  void show(QWidget *parent, const QString &text, MessageIcon icon, const QString &title) override;
+  // An OK-only message box; returns when the user has closed it. An empty title shows
+  // the program's title.
+  virtual void show(QWidget *parent, const QString &text, MessageIcon icon, const QString &title) = 0;
+
+  // A question with its answers; returns when the user has answered. Esc and the close
+  // box give the question's Esc answer.
+  virtual Reply ask(QWidget *parent, const Question &question) = 0;
 };
 
 }  // namespace rb

@@ -1,8 +1,6 @@
 #include "RowList.h"
 
-#include "Dispatcher.h"
 #include "Failure.h"
-#include "MessageSink.h"
 #include "platform/FileSystem.h"
 
 #include <QApplication>
@@ -182,15 +180,6 @@ Failure FolderFailure(const platform::FileResult &result, const QString &folder)
 QString CleanFolderPath(const QString &path) {
   if (path.isEmpty()) return path;
   return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
-}
-
-void RunUserStep(QWidget *control, Dispatcher *dispatcher, const std::function<void()> &step) {
-  if (dispatcher) {
-    dispatcher->untrapped(step);
-    return;
-  }
-  QtMessageSink box;
-  Dispatcher(box, control->window()).untrapped(step);
 }
 
 }  // namespace rb

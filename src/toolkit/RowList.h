@@ -12,7 +12,6 @@ class QWidget;
 
 namespace rb {
 
-class Dispatcher;
 class Failure;
 namespace platform {
 struct FileResult;
@@ -68,10 +67,5 @@ Failure FolderFailure(const platform::FileResult &result, const QString &folder)
 // A folder as the lists keep it: absolute, "/"-separated, no trailing separator but at
 // a root.
 QString CleanFolderPath(const QString &path);
-
-// A step the user started in a list (a click, a key): its failures, and those of the
-// handlers it raises, are shown like any untrapped failure instead of escaping into
-// the event loop. Without a dispatcher they go to a real message box.
-void RunUserStep(QWidget *control, Dispatcher *dispatcher, const std::function<void()> &step);
 
 }  // namespace rb

@@ -10,11 +10,11 @@ ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget *parent)
     : QWidget(parent), m_bar(new QScrollBar(orientation, this)) {
   syncBar();
   connect(m_bar, &QScrollBar::valueChanged, this, [this](int barValue) {
-    if (m_syncing) return;
+    if (m_change.isQuiet()) return;  // the bar follows a value set by code
     const int v = fromBar(barValue);
     if (v == m_value) return;
     m_value = v;
-    emit Change();
+    m_change.raiseByUser();
   });
 }
 
@@ -25,12 +25,11 @@ int ScrollBar::toBar(int value) const { return m_min <= m_max ? value - m_min : 
 int ScrollBar::fromBar(int barValue) const { return m_min <= m_max ? m_min + barValue : m_min - barValue; }
 
 void ScrollBar::syncBar() {
-  m_syncing = true;
+  const auto quiet = m_change.quiet();
   m_bar->setRange(0, qAbs(m_max - m_min));
   m_bar->setSingleStep(m_small);
   m_bar->setPageStep(m_large);
   m_bar->setValue(toBar(m_value));
-  m_syncing = false;
 }
 
 void ScrollBar::setMin(int value) {
@@ -54,7 +53,7 @@ void ScrollBar::setValue(int value) {
   if (value == m_value) return;
   m_value = value;
   syncBar();
-  emit Change();
+  m_change.raise();
 }
 
 void ScrollBar::setSmallChange(int value) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ControlEvent.h"
+
 #include <QWidget>
 
 class QScrollBar;
@@ -47,7 +49,7 @@ class ScrollBar : public QWidget {
   int m_value = 0;
   int m_small = 1;
   int m_large = 1;
-  bool m_syncing = false;
+  ControlEvent m_change{this, [this] { emit Change(); }};
 };
 
 }  // namespace rb

@@ -1,9 +1,14 @@
 #include "Yield.h"
 
+#include "RunGuard.h"
+
 #include <QCoreApplication>
 
 namespace rb {
 
-void DoEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void DoEvents() {
+  QCoreApplication::processEvents(RunGuard::Running() ? QEventLoop::AllEvents
+                                                      : QEventLoop::ExcludeUserInputEvents);
+}
 
 }  // namespace rb

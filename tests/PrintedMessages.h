@@ -1,0 +1,31 @@
+#pragma once
+
+#include "toolkit/MessageSink.h"
+
+#include <cstdio>
+
+namespace rbtest {
+
+// For the probe programs that a test runs as a process of its own: every message and
+// question is printed as one line, "message|text|icon|title" or "question|kind|text|answer",
+// and a question is answered with its Esc answer.
+class PrintedMessages final : public rb::MessageSink {
+ public:
+  void show(QWidget *, const QString &text, rb::MessageIcon icon, const QString &title) override {
+    std::printf("message|%s|%s|%s\n", text.toUtf8().constData(),
+                icon == rb::MessageIcon::Warning ? "warning" : "none", title.toUtf8().constData());
+    std::fflush(stdout);
+  }
+
+  rb::Reply ask(QWidget *, const rb::Question &q) override {
+    rb::Reply reply;
+    reply.index = q.escapeIndex();
+    reply.answer = q.answers.value(reply.index);
+    std::printf("question|%s|%s|%s\n", q.kind.toUtf8().constData(), q.text.toUtf8().constData(),
+                reply.answer.toUtf8().constData());
+    std::fflush(stdout);
+    return reply;
+  }
+};
+
+}  // namespace rbtest

@@ -1,0 +1,185 @@
+// Every control raises its event the same way: set from code, at once and nested, the
+// handler's failure reaching the code that set it; by the user, as a step whose failure
+// the window's dispatcher shows (never a message box of the control's own); and nothing
+// while the control only adjusts its own parts.
+#include "FailureOf.h"
+#include "TestSupport.h"
+#include "toolkit/Controls.h"
+#include "toolkit/DirListBox.h"
+#include "toolkit/Dispatcher.h"
+#include "toolkit/DriveListBox.h"
+#include "toolkit/Failure.h"
+#include "toolkit/FileListBox.h"
+#include "toolkit/MenuItemArray.h"
+#include "toolkit/ScrollBar.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+using rbtest::failureOf;
+using rbtest::RecordingMessages;
+using rbtest::TestDir;
+
+namespace {
+
+const QString HandlerFailed = QStringLiteral("ハンドラーが失敗しました");
+
+// A window with a dispatcher and, two levels down, one control of each kind whose
+// handler fails.
+struct Host {
+  RecordingMessages messages;
+  QWidget window;
+  rb::Dispatcher dispatch{messages, &window};
+  QWidget *panel = new QWidget(&window);
+  TestDir dir;
+  rb::FileListBox *files = new rb::FileListBox(rb::FileListBox::SelectionMode::Extended, panel);
+  rb::DirListBox *folders = new rb::DirListBox(panel);
+  rb::DriveListBox *drives = new rb::DriveListBox(panel);
+  rb::ScrollBar *bar = new rb::ScrollBar(Qt::Vertical, panel);
+  rb::CommandButton *button = new rb::CommandButton(QStringLiteral("変換"), panel);
+  QMenu *menu = new QMenu(&window);
+  rb::MenuItemArray *items =
+      new rb::MenuItemArray(menu, {QStringLiteral(" jpg"), QStringLiteral(" gif")}, &window);
+  int raised = 0;
+
+  Host() {
+    dir.write(QStringLiteral("a.jpg"));
+    dir.mkdir(QStringLiteral("sub"));
+    files->setPath(dir.path());
+    folders->setPath(dir.path());
+    files->setGeometry(0, 0, 200, 100);
+    folders->setGeometry(0, 100, 200, 100);
+    drives->setGeometry(0, 200, 200, 24);
+    bar->setGeometry(210, 0, 16, 120);
+    bar->setMin(0);
+    bar->setMax(10);
+    button->setGeometry(210, 130, 80, 30);
+    window.resize(300, 240);
+    const auto fail = [this] {
+      ++raised;
+      throw rb::Failure(rb::Failure::PathFileAccess, HandlerFailed);
+    };
+    QObject::connect(files, &rb::FileListBox::Click, &window, fail);
+    QObject::connect(folders, &rb::DirListBox::Change, &window, fail);
+    QObject::connect(drives, &rb::DriveListBox::Change, &window, fail);
+    QObject::connect(bar, &rb::ScrollBar::Change, &window, fail);
+    QObject::connect(button, &rb::CommandButton::Click, &window, fail);
+    QObject::connect(items, &rb::MenuItemArray::Click, &window, fail);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) qFatal("window not shown");
+  }
+
+  // The user's own step on the control.
+  bool byUser(const QString &control) {
+    if (control == QLatin1String("file list")) {
+      QTest::mouseClick(files, Qt::LeftButton, {}, files->ItemRect(0).center());
+    } else if (control == QLatin1String("folder list")) {
+      const int sub = folders->ListCount() - 1;
+      QTest::mouseDClick(folders, Qt::LeftButton, {}, folders->ItemRect(sub).center());
+    } else if (control == QLatin1String("drive list")) {
+      if (drives->count() < 2) return false;
+      drives->setFocus();
+      QTest::keyClick(drives, drives->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+    } else if (control == QLatin1String("scroll bar")) {
+      QTest::mouseClick(bar->bar(), Qt::LeftButton, {},
+                        QPoint(bar->bar()->width() / 2, bar->bar()->height() - 3));
+    } else if (control == QLatin1String("command button")) {
+      QTest::mouseClick(button, Qt::LeftButton);
+    } else if (control == QLatin1String("menu item")) {
+      items->Item(1)->trigger();
+    }
+    return true;
+  }
+
+  // The same change made by code.
+  bool byCode(const QString &control) {
+    if (control == QLatin1String("file list")) {
+      files->setSelected(0, true);
+    } else if (control == QLatin1String("folder list")) {
+      folders->setPath(dir.file(QStringLiteral("sub")));
+    } else if (control == QLatin1String("drive list")) {
+      if (drives->count() < 2) return false;
+      drives->setDrive(drives->itemText(drives->currentIndex() == 0 ? 1 : 0));
+    } else if (control == QLatin1String("scroll bar")) {
+      bar->setValue(bar->Value() + 1);
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+class TestControlEvents : public QObject {
+  Q_OBJECT
+
+  static void controls() {
+    QTest::addColumn<QString>("control");
+    for (const char *c :
+         {"file list", "folder list", "drive list", "scroll bar", "command button", "menu item"})
+      QTest::newRow(c) << QString::fromLatin1(c);
+  }
+
+ private slots:
+  void userStepFailsThroughTheWindowsDispatcher_data() { controls(); }
+
+  void userStepFailsThroughTheWindowsDispatcher() {
+    QFETCH(QString, control);
+    Host host;
+    if (!host.byUser(control)) QSKIP("only one volume is mounted, so no other drive to choose");
+    QCOMPARE(host.raised, 1);
+    QCOMPARE(host.messages.texts(), QStringList{HandlerFailed});
+    QCOMPARE(host.messages.shown.first().title, QStringLiteral("Renbanker"));
+    QCOMPARE(host.messages.shown.first().icon, rb::MessageIcon::Warning);
+  }
+
+  // Buttons and menu items have no property that raises their Click.
+  void codeSeesTheHandlersFailure_data() {
+    QTest::addColumn<QString>("control");
+    for (const char *c : {"file list", "folder list", "drive list", "scroll bar"})
+      QTest::newRow(c) << QString::fromLatin1(c);
+  }
+
+  void codeSeesTheHandlersFailure() {
+    QFETCH(QString, control);
+    Host host;
+    rbtest::Outcome failed;
+    bool done = false;
+    failed = failureOf([&] { done = host.byCode(control); });
+    if (!done && failed.number == 0)
+      QSKIP("no property of this control raises its event, or only one volume");
+    QCOMPARE(host.raised, 1);  // once, before the setter returned
+    QCOMPARE(failed.description, HandlerFailed);
+    QVERIFY(host.messages.shown.isEmpty());
+  }
+
+  // A control's own adjustments raise nothing: the bar's inner range following Min and
+  // Max, the drive list reading the volumes again.
+  void adjustmentsRaiseNothing() {
+    Host host;
+    host.bar->setMin(5);  // Value 0 lies outside now; the inner bar follows quietly
+    host.bar->setMax(20);
+    host.bar->setSmallChange(2);
+    host.bar->setLargeChange(4);
+    host.drives->RefreshDrives();
+    QCOMPARE(host.raised, 0);
+    QVERIFY(host.messages.shown.isEmpty());
+  }
+
+  // A control of its own, with no window dispatcher: no message box; the failure is
+  // still told.
+  void aControlWithoutADispatcherShowsNoBoxOfItsOwn() {
+    rb::CommandButton button(QStringLiteral("変換"));
+    connect(&button, &rb::CommandButton::Click, &button,
+            [] { throw rb::Failure(rb::Failure::PathFileAccess, HandlerFailed); });
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(HandlerFailed));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QVERIFY(!QApplication::activeModalWidget());
+  }
+};
+
+RBTEST_MAIN(TestControlEvents)
+#include "test_controlevents.moc"
