@@ -10,6 +10,7 @@
 #include "toolkit/DriveListBox.h"
 #include "toolkit/Failure.h"
 #include "toolkit/FileListBox.h"
+#include "toolkit/ImageBox.h"
 #include "toolkit/MenuItemArray.h"
 #include "toolkit/ScrollBar.h"
 
@@ -39,6 +40,7 @@ struct Host {
   rb::DriveListBox *drives = new rb::DriveListBox(panel);
   rb::ScrollBar *bar = new rb::ScrollBar(Qt::Vertical, panel);
   rb::CommandButton *button = new rb::CommandButton(QStringLiteral("変換"), panel);
+  rb::ImageBox *image = new rb::ImageBox(panel);
   QMenu *menu = new QMenu(&window);
   rb::MenuItemArray *items =
       new rb::MenuItemArray(menu, {QStringLiteral(" jpg"), QStringLiteral(" gif")}, &window);
@@ -56,6 +58,8 @@ struct Host {
     bar->setMin(0);
     bar->setMax(10);
     button->setGeometry(210, 130, 80, 30);
+    image->setStretch(true);
+    image->setGeometry(210, 170, 60, 60);
     window.resize(300, 240);
     const auto fail = [this] {
       ++raised;
@@ -67,6 +71,7 @@ struct Host {
     QObject::connect(bar, &rb::ScrollBar::Change, &window, fail);
     QObject::connect(button, &rb::CommandButton::Click, &window, fail);
     QObject::connect(items, &rb::MenuItemArray::Click, &window, fail);
+    QObject::connect(image, &rb::ImageBox::DblClick, &window, fail);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) qFatal("window not shown");
   }
@@ -89,6 +94,8 @@ struct Host {
       QTest::mouseClick(button, Qt::LeftButton);
     } else if (control == QLatin1String("menu item")) {
       items->Item(1)->trigger();
+    } else if (control == QLatin1String("image box")) {
+      QTest::mouseDClick(image, Qt::LeftButton);
     }
     return true;
   }
@@ -117,7 +124,7 @@ class TestControlEvents : public QObject {
   static void controls() {
     QTest::addColumn<QString>("control");
     for (const char *c :
-         {"file list", "folder list", "drive list", "scroll bar", "command button", "menu item"})
+         {"file list", "folder list", "drive list", "scroll bar", "command button", "menu item", "image box"})
       QTest::newRow(c) << QString::fromLatin1(c);
   }
 

@@ -49,7 +49,7 @@ void ImageBox::paintEvent(QPaintEvent *event) {
 }
 
 void ImageBox::mouseDoubleClickEvent(QMouseEvent *event) {
-  if (event->button() == Qt::LeftButton) emit DblClick();
+  if (event->button() == Qt::LeftButton) m_dblClick.raiseByUser();
 }
 
 }  // namespace rb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlEvent.h"
 #include "Picture.h"
 
 #include <QFrame>
@@ -41,6 +42,7 @@ class ImageBox : public QFrame {
   rb::Picture m_picture;
   bool m_stretch = false;
   QImage m_drawn;  // the picture at the size it was last drawn, so a repaint only copies
+  ControlEvent m_dblClick{this, [this] { emit DblClick(); }};
 };
 
 }  // namespace rb
