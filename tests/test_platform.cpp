@@ -1,22 +1,19 @@
 // The platform layer's contract, against whichever layer the build holds: the OS file by
 // default, the portable one (Qt alone) with -DRB_PORTABLE_PLATFORM=ON. Real files in a
 // temporary folder; the instance lock with a real second process.
+#include "FolderTree.h"
 #include "PlatformLayer.h"
 #include "platform/FileSystem.h"
 #include "platform/InstanceLock.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <algorithm>
 #include <cstdio>
 
 using rb::platform::FileError;
@@ -35,61 +32,6 @@ char *toString(FileError e) {
 namespace {
 
 const char kHoldLock[] = "--hold-instance-lock";
-
-// A folder tree written and read back as lines: "name=content" a file, "name/" a folder,
-// "name->target" a symbolic link. Names are relative, "/"-separated.
-class Tree {
- public:
-  Tree() { QVERIFY(m_dir.isValid()); }
-  QString path(const QString &name = QString()) const {
-    return name.isEmpty() ? m_dir.path() : m_dir.path() + QLatin1Char('/') + name;
-  }
-
-  // Adds to the tree; false when the file system cannot hold the lines as given (no
-  // links, or names that differ only in case are one name there).
-  bool make(const QStringList &lines) const {
-    for (const QString &line : lines) {
-      if (line.endsWith(QLatin1Char('/'))) {
-        QDir().mkpath(path(line));
-      } else if (const qsizetype arrow = line.indexOf(QLatin1String("->")); arrow > 0) {
-        QFile::link(line.mid(arrow + 2), path(line.left(arrow)));
-      } else {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        QFile f(path(line.left(eq)));
-        if (!f.open(QIODevice::WriteOnly)) return false;
-        f.write(line.mid(eq + 1).toUtf8());
-      }
-    }
-    const QStringList found = read();
-    return std::all_of(lines.cbegin(), lines.cend(),
-                       [&](const QString &line) { return found.contains(line); });
-  }
-
-  QStringList read() const {
-    QStringList lines;
-    QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      it.next();
-      const QFileInfo info = it.fileInfo();
-      const QString name = QDir(m_dir.path()).relativeFilePath(info.filePath());
-      if (info.isSymbolicLink()) {
-        lines << name + QStringLiteral("->") + info.symLinkTarget().section(QLatin1Char('/'), -1);
-      } else if (info.isDir()) {
-        lines << name + QLatin1Char('/');
-      } else {
-        QFile f(info.filePath());
-        if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read back a test file");
-        lines << name + QLatin1Char('=') + QString::fromUtf8(f.readAll());
-      }
-    }
-    lines.sort();
-    return lines;
-  }
-
- private:
-  QTemporaryDir m_dir;
-};
 
 QStringList sortedNames(const std::vector<QByteArray> &names) {
   QStringList out;
@@ -177,7 +119,7 @@ class TestPlatform : public QObject {
     QFETCH(QString, to);
     QFETCH(FileError, error);
     QFETCH(QStringList, after);
-    Tree tree;
+    rbtest::FolderTree tree;
     if (!tree.make(before)) QSKIP("this file system cannot hold the starting files");
 
     const FileResult result = rb::platform::renameNoReplace(tree.path(from), tree.path(to));
@@ -187,7 +129,7 @@ class TestPlatform : public QObject {
   }
 
   void readFolderListsFilesAndFoldersWithoutHiddenOnes() {
-    Tree tree;
+    rbtest::FolderTree tree;
     QVERIFY(tree.make({QStringLiteral("b.jpg=B"), QStringLiteral("写真.jpg=P"),
                        QStringLiteral(".hidden.jpg=H"), QStringLiteral("sub/"), QStringLiteral(".hiddendir/"),
                        QStringLiteral("sub/inner.jpg=I")}));
@@ -260,7 +202,7 @@ class TestPlatform : public QObject {
   void folderFailures() {
     QFETCH(QString, name);
     QFETCH(FileError, error);
-    Tree tree;
+    rbtest::FolderTree tree;
     QVERIFY(tree.make({QStringLiteral("a.jpg=A"), QStringLiteral("sub/")}));
     QCOMPARE(rb::platform::checkFolder(tree.path(name)).error, error);
     rb::platform::FolderEntries entries;
@@ -283,7 +225,7 @@ class TestPlatform : public QObject {
     QFETCH(QString, name);
     QFETCH(FileError, error);
     QFETCH(qint64, length);
-    Tree tree;
+    rbtest::FolderTree tree;
     QVERIFY(tree.make({QStringLiteral("empty.jpg="), QStringLiteral("sub/")}));
     QFile big(tree.path(QStringLiteral("big.jpg")));
     QVERIFY(big.open(QIODevice::WriteOnly));

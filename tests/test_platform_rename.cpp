@@ -1,67 +1,16 @@
 // The Unix rename that never replaces, both ways it runs: with the file system's
 // RENAME_NOREPLACE, and without it (the way taken on network shares and FUSE, which
 // this disk never asks for). Real files; the folder is read back whole after each case.
+#include "FolderTree.h"
 #include "platform/FileSystem.h"
 #include "platform/FileSystem_unix.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <unistd.h>
 
 using rb::platform::FileError;
 using rb::platform::FileResult;
 
 Q_DECLARE_METATYPE(rb::platform::FileError)
-
-namespace {
-
-// "name=content" a file, "name/" a folder, "name->target" a symbolic link,
-// "name=>other" a second hard link of the file other.
-void make(const QTemporaryDir &dir, const QStringList &lines) {
-  const QString root = dir.path() + QLatin1Char('/');
-  for (const QString &line : lines) {
-    if (line.endsWith(QLatin1Char('/'))) {
-      QVERIFY(QDir().mkpath(root + line));
-    } else if (const qsizetype hard = line.indexOf(QLatin1String("=>")); hard > 0) {
-      QCOMPARE(::link(QFile::encodeName(root + line.mid(hard + 2)).constData(),
-                      QFile::encodeName(root + line.left(hard)).constData()),
-               0);
-    } else if (const qsizetype arrow = line.indexOf(QLatin1String("->")); arrow > 0) {
-      QVERIFY(QFile::link(line.mid(arrow + 2), root + line.left(arrow)));
-    } else {
-      const qsizetype eq = line.indexOf(QLatin1Char('='));
-      QFile f(root + line.left(eq));
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write(line.mid(eq + 1).toUtf8());
-    }
-  }
-}
-
-// The folder as lines of the same form (hard links read as plain files).
-QStringList read(const QTemporaryDir &dir) {
-  QStringList lines;
-  const QDir d(dir.path());
-  for (const QFileInfo &info :
-       d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-    if (info.isSymLink()) {
-      lines << info.fileName() + QStringLiteral("->") + info.symLinkTarget().section(QLatin1Char('/'), -1);
-    } else if (info.isDir()) {
-      lines << info.fileName() + QLatin1Char('/');
-    } else {
-      QFile f(info.filePath());
-      if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read back a test file");
-      lines << info.fileName() + QLatin1Char('=') + QString::fromUtf8(f.readAll());
-    }
-  }
-  lines.sort();
-  return lines;
-}
-
-}  // namespace
 
 class TestPlatformRename : public QObject {
   Q_OBJECT
@@ -125,10 +74,9 @@ class TestPlatformRename : public QObject {
     QFETCH(QString, to);
     QFETCH(FileError, error);
     QFETCH(QStringList, after);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    make(dir, before);
-    const QString f = dir.filePath(from), t = dir.filePath(to);
+    rbtest::FolderTree tree;
+    QVERIFY(tree.make(before));
+    const QString f = tree.path(from), t = tree.path(to);
 
     const FileResult r =
         withFlag ? rb::platform::renameNoReplace(f, t) : rb::platform::renameNoReplaceWithoutFlag(f, t);
@@ -137,7 +85,7 @@ class TestPlatformRename : public QObject {
                                               .arg(int(r.error))
                                               .arg(int(error))
                                               .arg(r.systemMessage)));
-    QCOMPARE(read(dir), after);  // nothing replaced, nothing left aside
+    QCOMPARE(tree.read(), after);  // nothing replaced, nothing left aside
   }
 };
 
