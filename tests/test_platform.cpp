@@ -3,6 +3,7 @@
 // temporary folder; the instance lock with a real second process.
 #include "FolderTree.h"
 #include "PlatformLayer.h"
+#include "RenameCases.h"
 #include "platform/FileSystem.h"
 #include "platform/InstanceLock.h"
 
@@ -18,16 +19,6 @@
 
 using rb::platform::FileError;
 using rb::platform::FileResult;
-
-Q_DECLARE_METATYPE(rb::platform::FileError)
-
-namespace rb::platform {
-char *toString(FileError e) {
-  static const char *const names[] = {"None",        "AlreadyExists", "NotFound", "AccessDenied",
-                                      "InvalidName", "NotAFolder",    "NoSpace",  "Other"};
-  return qstrdup(names[static_cast<int>(e)]);
-}
-}  // namespace rb::platform
 
 namespace {
 
@@ -76,41 +67,8 @@ class TestPlatform : public QObject {
   void initTestCase() { qInfo("platform layer: %s", RB_PLATFORM_LAYER); }
 
   void renameNoReplace_data() {
-    QTest::addColumn<QStringList>("before");
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    QTest::addColumn<FileError>("error");
-    QTest::addColumn<QStringList>("after");
-
-    const QStringList ab{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg=B")};
-    const QString a = QStringLiteral("a.jpg"), b = QStringLiteral("b.jpg");
-    QTest::newRow("renames") << QStringList{QStringLiteral("a.jpg=A")} << a << b << FileError::None
-                             << QStringList{QStringLiteral("b.jpg=A")};
-    QTest::newRow("into a subfolder")
-        << QStringList{QStringLiteral("a.jpg=A"), QStringLiteral("sub/")} << a << QStringLiteral("sub/a.jpg")
-        << FileError::None << QStringList{QStringLiteral("sub/"), QStringLiteral("sub/a.jpg=A")};
-    QTest::newRow("target is a file") << ab << a << b << FileError::AlreadyExists << ab;
-    QTest::newRow("target is a folder")
-        << QStringList{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg/")} << a << b
-        << FileError::AlreadyExists << QStringList{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg/")};
-    const QStringList dangling{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg->nowhere.jpg")};
-    QTest::newRow("target is a dangling link") << dangling << a << b << FileError::AlreadyExists << dangling;
-    const QStringList twoCases{QStringLiteral("A.jpg=B"), QStringLiteral("a.jpg=A")};
-    QTest::newRow("case-only change onto another file")
-        << twoCases << a << QStringLiteral("A.jpg") << FileError::AlreadyExists << twoCases;
-    QTest::newRow("from equals to") << ab << a << a << FileError::None << ab;
-    QTest::newRow("from equals to, missing")
-        << ab << QStringLiteral("c.jpg") << QStringLiteral("c.jpg") << FileError::NotFound << ab;
-    QTest::newRow("missing source") << QStringList{QStringLiteral("b.jpg=B")} << a << QStringLiteral("c.jpg")
-                                    << FileError::NotFound << QStringList{QStringLiteral("b.jpg=B")};
-    QTest::newRow("missing source, taken target")
-        << QStringList{QStringLiteral("b.jpg=B")} << a << b << FileError::NotFound
-        << QStringList{QStringLiteral("b.jpg=B")};
-    QTest::newRow("missing target folder")
-        << QStringList{QStringLiteral("a.jpg=A")} << a << QStringLiteral("none/a.jpg") << FileError::NotFound
-        << QStringList{QStringLiteral("a.jpg=A")};
-    QTest::newRow("target folder is a file")
-        << ab << a << QStringLiteral("b.jpg/a.jpg") << FileError::NotAFolder << ab;
+    rbtest::AddRenameColumns();
+    rbtest::AddRenameRows([](const char *name) -> QTestData & { return QTest::newRow(name); });
   }
 
   void renameNoReplace() {

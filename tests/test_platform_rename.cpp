@@ -2,6 +2,7 @@
 // RENAME_NOREPLACE, and without it (the way taken on network shares and FUSE, which
 // this disk never asks for). Real files; the folder is read back whole after each case.
 #include "FolderTree.h"
+#include "RenameCases.h"
 #include "platform/FileSystem.h"
 #include "platform/FileSystem_unix.h"
 
@@ -10,21 +11,14 @@
 using rb::platform::FileError;
 using rb::platform::FileResult;
 
-Q_DECLARE_METATYPE(rb::platform::FileError)
-
 class TestPlatformRename : public QObject {
   Q_OBJECT
 
  private slots:
   void rename_data() {
     QTest::addColumn<bool>("withFlag");
-    QTest::addColumn<QStringList>("before");
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    QTest::addColumn<FileError>("error");
-    QTest::addColumn<QStringList>("after");
+    rbtest::AddRenameColumns();
 
-    const QStringList ab{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg=B")};
     const QString a = QStringLiteral("a.jpg"), b = QStringLiteral("b.jpg");
     // Two names of one file (hard links). IMG.JPG and img.jpg look like a case-only change
     // of one file, yet img.jpg is a name another entry holds.
@@ -33,7 +27,7 @@ class TestPlatformRename : public QObject {
     const QStringList abLinks{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg=>a.jpg")};
     const QStringList abLinksRead{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg=A")};
     // The rest of the contract runs with the flag in the platform layer's own test; here
-    // the way without it goes through all of it.
+    // the way without it goes through all of it, the same cases.
     for (const bool withFlag : {true, false}) {
       const QByteArray way = withFlag ? "with the flag: " : "without the flag: ";
       auto row = [&](const char *name) -> QTestData & {
@@ -48,23 +42,9 @@ class TestPlatformRename : public QObject {
           << QStringList{QStringLiteral("IMG.JPG=P")} << QStringLiteral("IMG.JPG")
           << QStringLiteral("img.jpg") << FileError::None << QStringList{QStringLiteral("img.jpg=P")};
     }
-    auto row = [](const char *name) -> QTestData & {
+    rbtest::AddRenameRows([](const char *name) -> QTestData & {
       return QTest::newRow((QByteArray("without the flag: ") + name).constData()) << false;
-    };
-    row("renames") << QStringList{QStringLiteral("a.jpg=A")} << a << b << FileError::None
-                   << QStringList{QStringLiteral("b.jpg=A")};
-    row("target is a file") << ab << a << b << FileError::AlreadyExists << ab;
-    const QStringList folder{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg/")};
-    row("target is a folder") << folder << a << b << FileError::AlreadyExists << folder;
-    const QStringList dangling{QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg->nowhere.jpg")};
-    row("target is a dangling link") << dangling << a << b << FileError::AlreadyExists << dangling;
-    row("missing source leaves no claim")
-        << QStringList{QStringLiteral("b.jpg=B")} << a << QStringLiteral("c.jpg") << FileError::NotFound
-        << QStringList{QStringLiteral("b.jpg=B")};
-    row("from equals to") << ab << a << a << FileError::None << ab;
-    const QStringList twoCases{QStringLiteral("A.jpg=B"), QStringLiteral("a.jpg=A")};
-    row("case-only change onto another file")
-        << twoCases << a << QStringLiteral("A.jpg") << FileError::AlreadyExists << twoCases;
+    });
   }
 
   void rename() {
