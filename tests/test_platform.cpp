@@ -5,10 +5,14 @@
 #include "PlatformLayer.h"
 #include "RenameCases.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderHandle.h"
 #include "platform/InstanceLock.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSysInfo>
@@ -19,6 +23,8 @@
 
 using rb::platform::FileError;
 using rb::platform::FileResult;
+
+Q_DECLARE_METATYPE(rb::platform::FolderState)
 
 namespace {
 
@@ -84,6 +90,135 @@ class TestPlatform : public QObject {
     QCOMPARE(result.error, error);
     QCOMPARE(result.ok(), error == FileError::None);
     QCOMPARE(tree.read(), after);
+  }
+
+  // The same contract through a folder held open, with names relative to it in native bytes.
+  void folderHandleRename_data() { renameNoReplace_data(); }
+  void folderHandleRename() {
+    QFETCH(QStringList, before);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(FileError, error);
+    QFETCH(QStringList, after);
+    rbtest::FolderTree tree;
+    if (!tree.make(before)) QSKIP("this file system cannot hold the starting files");
+    rb::platform::FolderHandle folder;
+    QVERIFY(folder.open(tree.path()).ok());
+
+    const FileResult result =
+        folder.renameNoReplace(rb::platform::encodePath(from), rb::platform::encodePath(to));
+    QCOMPARE(result.error, error);
+    QCOMPARE(tree.read(), after);
+  }
+
+  // What became of the folder at the path since it was opened.
+  void folderHandleState_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<rb::platform::FolderState>("state");
+    QTest::addColumn<QStringList>("after");  // the tree afterwards, once the handle renamed a.jpg to b.jpg
+    using rb::platform::FolderState;
+    QTest::newRow("left alone") << "" << FolderState::Same
+                                << QStringList{QStringLiteral("pics/"), QStringLiteral("pics/b.jpg=A")};
+    QTest::newRow("removed") << "remove" << FolderState::Gone << QStringList();
+    QTest::newRow("moved away") << "move" << FolderState::Gone
+                                << QStringList{QStringLiteral("moved/"), QStringLiteral("moved/b.jpg=A")};
+    QTest::newRow("replaced by another folder")
+        << "replace" << FolderState::Replaced
+        << QStringList{QStringLiteral("moved/"), QStringLiteral("moved/b.jpg=A"), QStringLiteral("pics/"),
+                       QStringLiteral("pics/a.jpg=other")};
+    QTest::newRow("replaced by a file")
+        << "file" << FolderState::Gone
+        << QStringList{QStringLiteral("moved/"), QStringLiteral("moved/b.jpg=A"),
+                       QStringLiteral("pics=file")};
+  }
+  void folderHandleState() {
+    QFETCH(QString, change);
+    QFETCH(rb::platform::FolderState, state);
+    QFETCH(QStringList, after);
+    rbtest::FolderTree tree;
+    QVERIFY(tree.make({QStringLiteral("pics/"), QStringLiteral("pics/a.jpg=A")}));
+    rb::platform::FolderHandle folder;
+    QVERIFY(folder.open(tree.path(QStringLiteral("pics"))).ok());
+    QCOMPARE(folder.state(), rb::platform::FolderState::Same);
+    const QString pics = tree.path(QStringLiteral("pics")), moved = tree.path(QStringLiteral("moved"));
+    if (change == QLatin1String("remove")) QVERIFY(QDir(pics).removeRecursively());
+    if (change != QLatin1String("remove") && !change.isEmpty()) QVERIFY(QDir().rename(pics, moved));
+    if (change == QLatin1String("replace")) {
+      // The portable layer tells folders apart by their time of birth, kept to the
+      // millisecond: the new one is made once the file system's clock has moved on.
+      const QDateTime born = QFileInfo(moved).birthTime();
+      const QString probe = tree.path(QStringLiteral("probe/"));
+      auto clockMoved = [&] {
+        QDir().mkdir(probe);
+        const bool later = QFileInfo(probe).birthTime() > born;
+        QDir().rmdir(probe);
+        return later;
+      };
+      QTRY_VERIFY(!born.isValid() || clockMoved());
+      QVERIFY(tree.make({QStringLiteral("pics/"), QStringLiteral("pics/a.jpg=other")}));
+    }
+    if (change == QLatin1String("file")) QVERIFY(tree.make({QStringLiteral("pics=file")}));
+    if (rbtest::PortableLayer() && state == rb::platform::FolderState::Replaced &&
+        !QFileInfo(pics).birthTime().isValid())
+      QSKIP("this system keeps no time of birth, so a replaced folder reads as the same one");
+
+    QCOMPARE(folder.state(), state);
+    // Where the OS holds the folder itself, a rename reaches it wherever it went; the
+    // portable stand-in refuses once the path leads elsewhere.
+    folder.renameNoReplace("a.jpg", "b.jpg");
+    if (rbtest::PortableLayer() && state != rb::platform::FolderState::Same)
+      after.replaceInStrings(QStringLiteral("moved/b.jpg"), QStringLiteral("moved/a.jpg"));
+    QCOMPARE(tree.read(), after);
+  }
+
+  void folderHandleLooksAtEntries() {
+    rbtest::FolderTree tree;
+    QVERIFY(tree.make({QStringLiteral("a.jpg=12345"), QStringLiteral("empty.jpg="), QStringLiteral("sub/")}));
+    const bool links = tree.make({QStringLiteral("link.jpg->a.jpg")});
+    rb::platform::FolderHandle folder;
+    QVERIFY(folder.open(tree.path()).ok());
+    rb::platform::EntryFacts facts;
+    QVERIFY(folder.stat("a.jpg", facts).ok());
+    QVERIFY(facts.isFile && !facts.isFolder && !facts.isLink);
+    QCOMPARE(facts.size, 5);
+    QVERIFY(folder.stat("sub", facts).ok());
+    QVERIFY(facts.isFolder);
+    QCOMPARE(folder.stat("none.jpg", facts).error, FileError::NotFound);
+    if (links) {
+      QVERIFY(folder.stat("link.jpg", facts).ok());
+      QVERIFY(facts.isLink && !facts.isFile);
+      QVERIFY(folder.stat("link.jpg", facts, true).ok());
+      QVERIFY(facts.isFile && facts.size == 5);
+    }
+
+    // Only an empty file goes.
+    QCOMPARE(folder.removeIfEmpty("a.jpg").error, FileError::AlreadyExists);
+    QCOMPARE(folder.removeIfEmpty("sub").error, FileError::AlreadyExists);
+    QVERIFY(folder.removeIfEmpty("empty.jpg").ok());
+    QVERIFY(!QFile::exists(tree.path(QStringLiteral("empty.jpg"))));
+    QVERIFY(QFile::exists(tree.path(QStringLiteral("a.jpg"))));
+
+    const rb::platform::NameRules rules = folder.nameRules();
+    QCOMPARE(rules.kind, rb::platform::VolumeKind::Other);
+    QVERIFY(rules.maxLength >= 255);
+  }
+
+  void folderHandleRefusesWhatCannotBeAFolder_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<FileError>("error");
+    QTest::newRow("empty") << QString() << FileError::NotFound;
+    QTest::newRow("missing") << QStringLiteral("/none-such-folder/x") << FileError::NotFound;
+    QTest::newRow("longer than any path")
+        << QStringLiteral("/") + QString(rb::platform::maxPathBytes(), QLatin1Char('x'))
+        << FileError::InvalidName;
+  }
+  void folderHandleRefusesWhatCannotBeAFolder() {
+    QFETCH(QString, path);
+    QFETCH(FileError, error);
+    rb::platform::FolderHandle folder;
+    QCOMPARE(folder.open(path).error, error);
+    QVERIFY(!folder.isOpen());
+    QCOMPARE(folder.state(), rb::platform::FolderState::Gone);
   }
 
   void readFolderListsFilesAndFoldersWithoutHiddenOnes() {

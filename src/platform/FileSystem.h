@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <vector>
 
@@ -23,14 +24,30 @@ bool isCaseOnlyChange(const QString &from, const QString &to);
 
 // Length of a file in bytes (64-bit).
 FileResult fileLength(const QString &path, qint64 &length);
+// The same for the entry `name` (native bytes, as the lists give it) of `folder`, so a
+// name that is not valid text is still reached.
+FileResult fileLength(const QString &folder, const QByteArray &name, qint64 &length);
+
+// Removes the empty placeholders that renames of a run killed part-way left behind on
+// volumes where a name must be claimed before a file takes it (see FolderHandle); only
+// files that are still empty and were made at the time the run wrote down. Call while
+// no other instance of the program runs. Returns the full names removed.
+QStringList removeLeftClaims();
 
 // One folder's entries as raw native names, for the list controls.
 struct FolderEntries {
   std::vector<QByteArray> files;    // regular files (and links to them)
   std::vector<QByteArray> folders;  // subfolders (and links to them), without "." and ".."
+  struct Unexamined {
+    QByteArray name;
+    FileResult cause;
+  };
+  std::vector<Unexamined> unexamined;
 };
 
-// Reads a folder. Hidden entries (a leading ".") are left out.
+// Reads a folder. Hidden entries (a leading ".") are left out. An entry the file system
+// cannot describe (its type unknown and a look at it failing) is listed in `unexamined`
+// and nowhere else; the folder itself still reads.
 FileResult readFolder(const QString &folder, FolderEntries &out);
 
 // What changes whenever an entry of the folder is added, removed or renamed.

@@ -3,6 +3,7 @@
 // paths afterwards; the checks come first where they keep Qt from doing something worse.
 #include "FileSystem.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,31 @@ FileResult explainRenameFailure(const QString &from, const QString &to, const QS
   return failure(qtMessage);
 }
 
+// A case-only change that Qt refused because it took the new spelling for another file
+// (FUSE volumes give each spelling an inode of its own): the file goes aside under a free
+// name, then to the new one, and comes back when that name belongs to another file.
+FileResult renameThroughAside(const QString &from, const QString &to) {
+  const QString stem = QFileInfo(from).absolutePath() +
+                       QStringLiteral("/renbanker-%1-").arg(QCoreApplication::applicationPid());
+  QString aside;
+  for (int k = 0; k < 100; ++k) {
+    aside = stem + QString::number(k) + QStringLiteral(".tmp");
+    if (!entryExists(QFileInfo(aside))) break;
+  }
+  if (!QFile::rename(from, aside)) return explainRenameFailure(from, aside, QString());
+  // An exclusive create asks the file system itself whether the new name is free (a
+  // plain look may still see the file there, as the system remembers names a while);
+  // the empty file it made goes again before the rename.
+  QFile claim(to);
+  if (claim.open(QIODevice::NewOnly)) {
+    claim.close();
+    claim.remove();
+    if (QFile::rename(aside, to)) return FileResult::success();
+  }
+  QFile::rename(aside, from);
+  return FileResult::fromErrno(EEXIST);
+}
+
 }  // namespace
 
 FileResult renameNoReplace(const QString &from, const QString &to) {
@@ -72,6 +98,7 @@ FileResult renameNoReplace(const QString &from, const QString &to) {
 
   QFile file(from);
   if (file.rename(to)) return FileResult::success();
+  if (isCaseOnlyChange(from, to) && entryExists(target)) return renameThroughAside(from, to);
   return explainRenameFailure(from, to, file.errorString());
 }
 
@@ -82,6 +109,15 @@ FileResult fileLength(const QString &path, qint64 &length) {
   length = info.size();
   return FileResult::success();
 }
+
+FileResult fileLength(const QString &folder, const QByteArray &name, qint64 &length) {
+  const QString bare = decodeName(name);
+  return fileLength(folder.endsWith(QLatin1Char('/')) ? folder + bare : folder + QLatin1Char('/') + bare,
+                    length);
+}
+
+// Qt's rename claims no names, so no run leaves any.
+QStringList removeLeftClaims() { return {}; }
 
 FileResult checkFolder(const QString &folder) {
   const QFileInfo info(folder);
@@ -124,8 +160,7 @@ FileResult openForReading(const QByteArray &nativePath, QFile &file, FileStamp &
 }
 
 FileResult readFolder(const QString &folder, FolderEntries &out) {
-  out.files.clear();
-  out.folders.clear();
+  out = {};
   if (const FileResult checked = checkFolder(folder); !checked.ok()) return checked;
   // Without QDir::System a dangling link, a socket or a device lists nothing; without
   // QDir::Hidden the entries the system hides are left out (the dot-names checked below

@@ -1,4 +1,6 @@
 #include "FileSystem_unix.h"
+
+#include "ClaimRecord_unix.h"
 #include "FileSystem.h"
 
 #include <QFile>
@@ -17,23 +19,19 @@ QString decodeName(const QByteArray &name) { return QFile::decodeName(name); }
 
 namespace {
 
-bool sameFile(const QByteArray &a, const QByteArray &b) {
-  struct stat sa, sb;
-  if (::lstat(a.constData(), &sa) != 0 || ::lstat(b.constData(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 bool lacksNoReplaceFlag(int err) { return err == EINVAL || err == ENOSYS || err == ENOTSUP; }
 
 // Claims the target with an exclusive create, then moves the file onto that empty claim.
-// Interrupted in between, the file keeps its old name beside an empty one.
-int renameThroughClaim(const QByteArray &from, const QByteArray &to) {
-  const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+// Interrupted in between, the file keeps its old name beside an empty one, which the
+// claim record lets the next start remove.
+int renameThroughClaim(const AtFolder &dir, const QByteArray &from, const QByteArray &to) {
+  ClaimRecord::Claim claim(dir.fullName(to));
+  const int fd = ::openat(dir.fd, to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return errno;
   ::close(fd);
-  if (::rename(from.constData(), to.constData()) != 0) {
+  if (::renameat(dir.fd, from.constData(), dir.fd, to.constData()) != 0) {
     const int err = errno;
-    ::unlink(to.constData());
+    ::unlinkat(dir.fd, to.constData(), 0);
     return err;
   }
   return 0;
@@ -42,73 +40,108 @@ int renameThroughClaim(const QByteArray &from, const QByteArray &to) {
 // For file systems without RENAME_NOREPLACE (network shares, some FUSE file systems):
 // a hard link takes the new name atomically and only if it is free; where links are
 // not offered either (FAT, exFAT), the name is claimed first.
-int renameByLinkOrClaim(const QByteArray &from, const QByteArray &to) {
-  if (::link(from.constData(), to.constData()) == 0) {
-    if (::unlink(from.constData()) == 0) return 0;
+int renameByLinkOrClaim(const AtFolder &dir, const QByteArray &from, const QByteArray &to) {
+  if (::linkat(dir.fd, from.constData(), dir.fd, to.constData(), 0) == 0) {
+    if (::unlinkat(dir.fd, from.constData(), 0) == 0) return 0;
     const int err = errno;
-    ::unlink(to.constData());
+    ::unlinkat(dir.fd, to.constData(), 0);
     return err;
   }
   const int err = errno;
   if (err != EPERM && err != ENOTSUP && err != ENOSYS && err != EMLINK) return err;
-  return renameThroughClaim(from, to);
+  return renameThroughClaim(dir, from, to);
 }
 
-int renameOnce(const QByteArray &from, const QByteArray &to) {
-  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+int renameOnce(const AtFolder &dir, const QByteArray &from, const QByteArray &to, bool withFlag) {
+  if (!withFlag) return renameByLinkOrClaim(dir, from, to);
+  if (::renameat2(dir.fd, from.constData(), dir.fd, to.constData(), RENAME_NOREPLACE) == 0) return 0;
   const int err = errno;
-  return lacksNoReplaceFlag(err) ? renameByLinkOrClaim(from, to) : err;
+  return lacksNoReplaceFlag(err) ? renameByLinkOrClaim(dir, from, to) : err;
 }
 
-QByteArray folderOf(const QByteArray &path) {
-  const qsizetype slash = path.lastIndexOf('/');
-  return slash < 0 ? QByteArray(".") : path.left(qMax<qsizetype>(slash, 1));
+// A free name beside `from`, in the same folder.
+QByteArray asideStem(const QByteArray &from) {
+  const QByteArray own = "renbanker-" + QByteArray::number(qint64(::getpid())) + '-';
+  const qsizetype slash = from.lastIndexOf('/');
+  return slash < 0 ? own : from.left(slash + 1) + own;
 }
 
 // A case-only change on a case-insensitive file system: the taken name is the file
 // itself, and a rename onto it does nothing there. The file goes aside under a free
 // name, then to the new one; when the new name still belongs to another file (a second
-// link of the same file), it comes back.
-int renameThroughAside(const QByteArray &from, const QByteArray &to) {
-  const QByteArray stem = folderOf(from) + "/renbanker-" + QByteArray::number(qint64(::getpid())) + '-';
+// link of the same file, or another file on a volume where case counts), it comes back.
+int renameThroughAside(const AtFolder &dir, const QByteArray &from, const QByteArray &to, bool withFlag) {
+  const QByteArray stem = asideStem(from);
   QByteArray aside;
   int err = EEXIST;
   for (int k = 0; k < 100 && err == EEXIST; ++k) {
     aside = stem + QByteArray::number(k) + ".tmp";
-    err = renameOnce(from, aside);
+    err = renameOnce(dir, from, aside, withFlag);
   }
   if (err != 0) return err;
-  err = renameOnce(aside, to);
-  if (err != 0) renameOnce(aside, from);
+  err = renameOnce(dir, aside, to, withFlag);
+  if (err != 0) renameOnce(dir, aside, from, withFlag);
   return err;
 }
 
-FileResult finishRename(const QString &from, const QString &to, bool withFlag) {
-  const QByteArray f = encodePath(from);
-  const QByteArray t = encodePath(to);
-  if (f == t) {
-    struct stat st;
-    return ::lstat(f.constData(), &st) == 0 ? FileResult::success() : FileResult::fromErrno(errno);
-  }
-  int err = withFlag ? renameOnce(f, t) : renameByLinkOrClaim(f, t);
-  if (err == EEXIST && isCaseOnlyChange(from, to) && sameFile(f, t)) err = renameThroughAside(f, t);
-  return err == 0 ? FileResult::success() : FileResult::fromErrno(err);
+bool caseOnlyChange(const QByteArray &from, const QByteArray &to) {
+  if (from == to) return false;
+  if (isFaithfulName(from) && isFaithfulName(to)) return isCaseOnlyChange(decodeName(from), decodeName(to));
+  return from.compare(to, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
 
-FileResult renameNoReplace(const QString &from, const QString &to) { return finishRename(from, to, true); }
-
-FileResult renameNoReplaceWithoutFlag(const QString &from, const QString &to) {
-  return finishRename(from, to, false);
+QByteArray AtFolder::fullName(const QByteArray &name) const {
+  if (fd == AT_FDCWD) return name;
+  return path.endsWith('/') ? path + name : path + '/' + name;
 }
 
-FileResult fileLength(const QString &path, qint64 &length) {
+FileResult renameNoReplaceAt(const AtFolder &dir, const QByteArray &from, const QByteArray &to,
+                             bool withFlag) {
+  if (from == to) {
+    struct stat st;
+    return ::fstatat(dir.fd, from.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? FileResult::success()
+                                                                              : FileResult::fromErrno(errno);
+  }
+  int err = renameOnce(dir, from, to, withFlag);
+  // The kernel refuses a taken name before the file system is asked, and FUSE volumes
+  // (FAT, exFAT) give each spelling of one name an inode of its own: whether the name is
+  // the file's own spelling or another file's, only the move aside can tell.
+  if (err == EEXIST && caseOnlyChange(from, to)) err = renameThroughAside(dir, from, to, withFlag);
+  return err == 0 ? FileResult::success() : FileResult::fromErrno(err);
+}
+
+FileResult renameNoReplace(const QString &from, const QString &to) {
+  return renameNoReplaceAt({}, encodePath(from), encodePath(to), true);
+}
+
+FileResult renameNoReplaceWithoutFlag(const QString &from, const QString &to) {
+  return renameNoReplaceAt({}, encodePath(from), encodePath(to), false);
+}
+
+namespace {
+
+FileResult nativeLength(const QByteArray &path, qint64 &length) {
   struct stat st;
-  if (::stat(encodePath(path).constData(), &st) != 0) return FileResult::fromErrno(errno);
+  if (::stat(path.constData(), &st) != 0) return FileResult::fromErrno(errno);
   if (S_ISDIR(st.st_mode)) return FileResult::fromErrno(EISDIR);
   length = static_cast<qint64>(st.st_size);
   return FileResult::success();
+}
+
+}  // namespace
+
+FileResult fileLength(const QString &path, qint64 &length) { return nativeLength(encodePath(path), length); }
+
+FileResult fileLength(const QString &folder, const QByteArray &name, qint64 &length) {
+  return nativeLength(AtFolder{-1, encodePath(folder)}.fullName(name), length);
+}
+
+QStringList removeLeftClaims() {
+  QStringList names;
+  for (const QByteArray &n : ClaimRecord::removeLeft()) names << decodeName(n);
+  return names;
 }
 
 FileResult checkFolder(const QString &folder) {
@@ -165,8 +198,7 @@ FileResult openForReading(const QByteArray &nativePath, QFile &file, FileStamp &
 }
 
 FileResult readFolder(const QString &folder, FolderEntries &out) {
-  out.files.clear();
-  out.folders.clear();
+  out = {};
   const QByteArray p = encodePath(folder);
   const int dfd = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) return FileResult::fromErrno(errno);
@@ -176,20 +208,29 @@ FileResult readFolder(const QString &folder, FolderEntries &out) {
     ::close(dfd);
     return FileResult::fromErrno(err);
   }
-  errno = 0;
-  while (const dirent *e = ::readdir(dir)) {
+  for (;;) {
+    // Only readdir's own failure may end the reading: errno is cleared right before it,
+    // so a failed look at one entry never passes for a failure of the whole folder.
+    errno = 0;
+    const dirent *e = ::readdir(dir);
+    if (!e) break;
     if (e->d_name[0] == '.') continue;  // hidden, "." and ".."
     unsigned char type = e->d_type;
     if (type == DT_UNKNOWN || type == DT_LNK) {
       struct stat st;
-      if (::fstatat(dfd, e->d_name, &st, 0) != 0) continue;  // a dangling link lists nothing
+      if (::fstatat(dfd, e->d_name, &st, 0) != 0) {
+        const int err = errno;
+        // A dangling link lists nothing; an entry that cannot be looked at is told.
+        if (err != ENOENT || type == DT_UNKNOWN)
+          out.unexamined.push_back({e->d_name, FileResult::fromErrno(err)});
+        continue;
+      }
       type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
     }
     if (type == DT_REG)
       out.files.emplace_back(e->d_name);
     else if (type == DT_DIR)
       out.folders.emplace_back(e->d_name);
-    errno = 0;
   }
   const int err = errno;
   ::closedir(dir);

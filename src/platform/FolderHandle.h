@@ -1,0 +1,107 @@
+#pragma once
+
+#include "FileSystem.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+// A folder held open by what it is rather than by its path: file calls go through the
+// folder itself (a directory descriptor where the OS has one), so a folder renamed,
+// removed or replaced by another under the same path while a command runs is noticed
+// and never acted on in its stead. Names inside it are bare names in native bytes, as
+// the lists give them (FileListBox::NativeName), so a name that is not valid text is
+// still reached by what it really is.
+namespace rb::platform {
+
+// Which folder a path led to when it was opened.
+struct FolderIdentity {
+  quint64 device = 0;
+  quint64 inode = 0;
+  bool operator==(const FolderIdentity &) const = default;
+};
+
+// Whether the folder's path still leads to the folder held.
+enum class FolderState {
+  Same,         // the path leads to the folder held
+  Gone,         // nothing is at the path any more (or something that is not a folder)
+  Replaced,     // another folder stands at the path
+  Unreachable,  // the path cannot be looked at (permissions, a volume gone)
+};
+
+// The volume kinds whose naming rules differ from the OS's own.
+enum class VolumeKind {
+  Other,
+  Fat,    // FAT12/16/32 (memory cards, old sticks)
+  ExFat,  // exFAT (cards of 64 GB and more)
+};
+
+// What the volume holding the folder accepts as a bare name.
+struct NameRules {
+  VolumeKind kind = VolumeKind::Other;
+  int maxLength = 255;         // longest bare name
+  bool lengthInUtf16 = false;  // counted in UTF-16 units (FAT, exFAT) rather than native bytes
+  bool caseInsensitive = false;
+  QString refusedCharacters;  // characters the volume refuses in a name, beyond "/" and NUL
+};
+
+// One entry of the folder as the file system describes it.
+struct EntryFacts {
+  bool isFile = false;    // a regular file
+  bool isFolder = false;  // a folder
+  bool isLink = false;    // a symbolic link (when links were not followed)
+  qint64 size = 0;
+  qint64 modifiedNs = 0;  // last change of the content, nanoseconds since 1970
+};
+
+class FolderHandle {
+ public:
+  FolderHandle();
+  ~FolderHandle();
+  FolderHandle(FolderHandle &&other) noexcept;
+  FolderHandle &operator=(FolderHandle &&other) noexcept;
+  FolderHandle(const FolderHandle &) = delete;
+  FolderHandle &operator=(const FolderHandle &) = delete;
+
+  // Opens the folder at `folder` (a full path in the program's form). A path longer than
+  // the OS takes fails at once with InvalidName, without asking the file system.
+  FileResult open(const QString &folder);
+  bool isOpen() const;
+  void close();
+
+  const QString &path() const;  // as it was opened
+  FolderIdentity identity() const;
+
+  // Looks at the path again: is the folder there still the one held?
+  FolderState state() const;
+
+  // Renames the entry `from` to `to`, both bare names in this folder, and never replaces
+  // an existing entry: AlreadyExists when `to` is taken. Where the file system offers no
+  // no-replace rename, a hard link takes the name, else the name is claimed first (and a
+  // claim a killed run leaves is removed by removeLeftClaims). A case-only change of one
+  // file on a case-insensitive volume succeeds. from == to succeeds untouched.
+  FileResult renameNoReplace(const QByteArray &from, const QByteArray &to) const;
+
+  // The facts of the entry `name`; a link itself unless followLinks. NotFound when no
+  // entry has the name.
+  FileResult stat(const QByteArray &name, EntryFacts &out, bool followLinks = false) const;
+
+  // Removes `name` only if it is still an empty regular file (a placeholder the program
+  // made itself); anything else is left and the call fails with AlreadyExists.
+  FileResult removeIfEmpty(const QByteArray &name) const;
+
+  // What the folder's volume accepts as a name.
+  NameRules nameRules() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
+// The longest path the OS takes, in native bytes; a stored or typed path beyond it can
+// name no folder.
+int maxPathBytes();
+
+}  // namespace rb::platform

@@ -1,0 +1,154 @@
+// The folder handle through Qt alone, for systems without an OS-specific file of their
+// own. Qt holds no folder open, so this stand-in holds the path and, before every call,
+// looks again that the path still leads to the folder it opened (by its time of birth
+// where the system keeps one; elsewhere only that a folder is there).
+#include "FolderHandle.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <optional>
+
+namespace rb::platform {
+
+struct FolderHandle::Impl {
+  QString path;
+  QDateTime born;
+  mutable std::optional<NameRules> rules;
+
+  QString full(const QByteArray &name) const {
+    return path.endsWith(QLatin1Char('/')) ? path + decodeName(name)
+                                           : path + QLatin1Char('/') + decodeName(name);
+  }
+};
+
+namespace {
+
+QString fatRefusedCharacters() {
+  QString refused = QStringLiteral("\"*:<>?\\|");
+  for (char16_t c = 1; c < 0x20; ++c) refused += QChar(c);
+  return refused;
+}
+
+VolumeKind kindOf(const QByteArray &type) {
+  const QByteArray t = type.toLower();
+  if (t == "vfat" || t == "msdos" || t == "fat" || t == "fat12" || t == "fat16" || t == "fat32" ||
+      t == "fuse.fusefat")
+    return VolumeKind::Fat;
+  if (t == "exfat" || t == "fuse.exfat") return VolumeKind::ExFat;
+  return VolumeKind::Other;
+}
+
+QString caseTurned(const QString &name) {
+  QString turned = name;
+  for (QChar &c : turned) c = c.isUpper() ? c.toLower() : c.toUpper();
+  return turned;
+}
+
+// Whether an entry of the folder is found under its name with the case of every letter
+// turned, while no entry of that spelling is listed.
+bool foldsCase(const QString &folder) {
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (int looked = 0; looked < 16 && it.hasNext(); ++looked) {
+    const QString name = QFileInfo(it.next()).fileName();
+    const QString turned = caseTurned(name);
+    if (turned == name) continue;
+    return QFileInfo::exists(folder + QLatin1Char('/') + turned) &&
+           !QDir(folder).entryList().contains(turned);
+  }
+  return false;
+}
+
+}  // namespace
+
+FolderHandle::FolderHandle() = default;
+FolderHandle::~FolderHandle() = default;
+FolderHandle::FolderHandle(FolderHandle &&other) noexcept = default;
+FolderHandle &FolderHandle::operator=(FolderHandle &&other) noexcept = default;
+
+// The longest path any system the program runs on takes (Windows' long paths).
+int maxPathBytes() { return 32767; }
+
+FileResult FolderHandle::open(const QString &folder) {
+  close();
+  if (folder.isEmpty()) return FileResult::fromErrno(ENOENT);
+  if (encodePath(folder).size() >= maxPathBytes()) return FileResult::fromErrno(ENAMETOOLONG);
+  const QFileInfo info(folder);
+  if (!info.exists()) return FileResult::fromErrno(ENOENT);
+  if (!info.isDir()) return FileResult::fromErrno(ENOTDIR);
+  d = std::make_unique<Impl>();
+  d->path = folder;
+  d->born = info.birthTime();
+  return FileResult::success();
+}
+
+bool FolderHandle::isOpen() const { return d != nullptr; }
+
+void FolderHandle::close() { d.reset(); }
+
+const QString &FolderHandle::path() const {
+  static const QString none;
+  return d ? d->path : none;
+}
+
+FolderIdentity FolderHandle::identity() const {
+  return d ? FolderIdentity{0, quint64(d->born.toMSecsSinceEpoch())} : FolderIdentity{};
+}
+
+FolderState FolderHandle::state() const {
+  if (!d) return FolderState::Gone;
+  const QFileInfo info(d->path);
+  if (!info.exists() || !info.isDir()) return FolderState::Gone;
+  return info.birthTime() == d->born ? FolderState::Same : FolderState::Replaced;
+}
+
+FileResult FolderHandle::renameNoReplace(const QByteArray &from, const QByteArray &to) const {
+  if (state() != FolderState::Same) return FileResult::fromErrno(ENOENT);
+  return platform::renameNoReplace(d->full(from), d->full(to));
+}
+
+FileResult FolderHandle::stat(const QByteArray &name, EntryFacts &out, bool followLinks) const {
+  if (state() != FolderState::Same) return FileResult::fromErrno(ENOENT);
+  const QFileInfo info(d->full(name));
+  const bool link = info.isSymLink();
+  if (!info.exists() && !link) return FileResult::fromErrno(ENOENT);
+  out = {};
+  if (link && !followLinks) {
+    out.isLink = true;
+    return FileResult::success();
+  }
+  out.isFile = info.isFile();
+  out.isFolder = info.isDir();
+  out.size = info.size();
+  out.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1'000'000;
+  return FileResult::success();
+}
+
+FileResult FolderHandle::removeIfEmpty(const QByteArray &name) const {
+  EntryFacts facts;
+  if (const FileResult r = stat(name, facts); !r.ok()) return r;
+  if (!facts.isFile || facts.size != 0) return FileResult::fromErrno(ENOTEMPTY);
+  if (!QFile::remove(d->full(name))) return FileResult::fromErrno(EACCES);
+  return FileResult::success();
+}
+
+NameRules FolderHandle::nameRules() const {
+  if (!d) return {};
+  if (d->rules) return *d->rules;
+  NameRules rules;
+  rules.kind = kindOf(QStorageInfo(d->path).fileSystemType());
+  if (rules.kind != VolumeKind::Other) {
+    rules.lengthInUtf16 = true;
+    rules.refusedCharacters = fatRefusedCharacters();
+  }
+  rules.caseInsensitive = rules.kind != VolumeKind::Other || foldsCase(d->path);
+  d->rules = rules;
+  return rules;
+}
+
+}  // namespace rb::platform

@@ -1,0 +1,132 @@
+#include "FolderHandle.h"
+
+#include "FileSystem_unix.h"
+#include "MountTable_unix.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <optional>
+
+namespace rb::platform {
+
+struct FolderHandle::Impl {
+  AtFolder at;
+  QString path;
+  FolderIdentity id;
+  mutable std::optional<NameRules> rules;
+
+  ~Impl() {
+    if (at.fd >= 0) ::close(at.fd);
+  }
+};
+
+namespace {
+
+// The characters Windows and the FAT family keep out of names, and the control codes.
+QString fatRefusedCharacters() {
+  QString refused = QStringLiteral("\"*:<>?\\|");
+  for (char16_t c = 1; c < 0x20; ++c) refused += QChar(c);
+  return refused;
+}
+
+qint64 nanoseconds(const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
+
+}  // namespace
+
+FolderHandle::FolderHandle() = default;
+FolderHandle::~FolderHandle() = default;
+FolderHandle::FolderHandle(FolderHandle &&other) noexcept = default;
+FolderHandle &FolderHandle::operator=(FolderHandle &&other) noexcept = default;
+
+int maxPathBytes() { return PATH_MAX; }
+
+FileResult FolderHandle::open(const QString &folder) {
+  close();
+  const QByteArray native = encodePath(folder);
+  if (native.isEmpty()) return FileResult::fromErrno(ENOENT);
+  if (native.size() >= maxPathBytes()) return FileResult::fromErrno(ENAMETOOLONG);
+  // A path descriptor: renames need the right to write in the folder, not to read it.
+  const int fd = ::open(native.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return FileResult::fromErrno(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return FileResult::fromErrno(err);
+  }
+  d = std::make_unique<Impl>();
+  d->at = {fd, native};
+  d->path = folder;
+  d->id = {quint64(st.st_dev), quint64(st.st_ino)};
+  return FileResult::success();
+}
+
+bool FolderHandle::isOpen() const { return d != nullptr; }
+
+void FolderHandle::close() { d.reset(); }
+
+const QString &FolderHandle::path() const {
+  static const QString none;
+  return d ? d->path : none;
+}
+
+FolderIdentity FolderHandle::identity() const { return d ? d->id : FolderIdentity{}; }
+
+FolderState FolderHandle::state() const {
+  if (!d) return FolderState::Gone;
+  struct stat st;
+  if (::stat(d->at.path.constData(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? FolderState::Gone : FolderState::Unreachable;
+  if (!S_ISDIR(st.st_mode)) return FolderState::Gone;
+  return FolderIdentity{quint64(st.st_dev), quint64(st.st_ino)} == d->id ? FolderState::Same
+                                                                         : FolderState::Replaced;
+}
+
+FileResult FolderHandle::renameNoReplace(const QByteArray &from, const QByteArray &to) const {
+  if (!d) return FileResult::fromErrno(EBADF);
+  return renameNoReplaceAt(d->at, from, to, true);
+}
+
+FileResult FolderHandle::stat(const QByteArray &name, EntryFacts &out, bool followLinks) const {
+  if (!d) return FileResult::fromErrno(EBADF);
+  struct stat st;
+  if (::fstatat(d->at.fd, name.constData(), &st, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+    return FileResult::fromErrno(errno);
+  out.isFile = S_ISREG(st.st_mode);
+  out.isFolder = S_ISDIR(st.st_mode);
+  out.isLink = S_ISLNK(st.st_mode);
+  out.size = qint64(st.st_size);
+  out.modifiedNs = nanoseconds(st.st_mtim);
+  return FileResult::success();
+}
+
+FileResult FolderHandle::removeIfEmpty(const QByteArray &name) const {
+  EntryFacts facts;
+  if (const FileResult r = stat(name, facts); !r.ok()) return r;
+  if (!facts.isFile || facts.size != 0) return FileResult::fromErrno(ENOTEMPTY);
+  if (::unlinkat(d->at.fd, name.constData(), 0) != 0) return FileResult::fromErrno(errno);
+  return FileResult::success();
+}
+
+NameRules FolderHandle::nameRules() const {
+  if (!d) return {};
+  if (d->rules) return *d->rules;
+  NameRules rules;
+  rules.kind = volumeKindOf(dev_t(d->id.device));
+  const long max = ::fpathconf(d->at.fd, _PC_NAME_MAX);
+  if (max > 0) rules.maxLength = int(qMin<long>(max, INT_MAX));
+  if (rules.kind == VolumeKind::Fat || rules.kind == VolumeKind::ExFat) {
+    // Long names there are UTF-16, up to 255 units, whatever the driver reports.
+    rules.maxLength = 255;
+    rules.lengthInUtf16 = true;
+    rules.caseInsensitive = true;
+    rules.refusedCharacters = fatRefusedCharacters();
+  }
+  d->rules = rules;
+  return rules;
+}
+
+}  // namespace rb::platform
