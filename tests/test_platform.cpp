@@ -72,29 +72,19 @@ class TestPlatform : public QObject {
  private slots:
   void initTestCase() { qInfo("platform layer: %s", RB_PLATFORM_LAYER); }
 
+  // By full paths, and through a folder held open with names relative to it in native bytes.
   void renameNoReplace_data() {
+    QTest::addColumn<bool>("held");
     rbtest::AddRenameColumns();
-    rbtest::AddRenameRows([](const char *name) -> QTestData & { return QTest::newRow(name); });
+    for (const bool held : {false, true}) {
+      const QByteArray way = held ? "through the folder: " : "by path: ";
+      rbtest::AddRenameRows(
+          [&](const char *name) -> QTestData & { return QTest::newRow((way + name).constData()) << held; });
+    }
   }
 
   void renameNoReplace() {
-    QFETCH(QStringList, before);
-    QFETCH(QString, from);
-    QFETCH(QString, to);
-    QFETCH(FileError, error);
-    QFETCH(QStringList, after);
-    rbtest::FolderTree tree;
-    if (!tree.make(before)) QSKIP("this file system cannot hold the starting files");
-
-    const FileResult result = rb::platform::renameNoReplace(tree.path(from), tree.path(to));
-    QCOMPARE(result.error, error);
-    QCOMPARE(result.ok(), error == FileError::None);
-    QCOMPARE(tree.read(), after);
-  }
-
-  // The same contract through a folder held open, with names relative to it in native bytes.
-  void folderHandleRename_data() { renameNoReplace_data(); }
-  void folderHandleRename() {
+    QFETCH(bool, held);
     QFETCH(QStringList, before);
     QFETCH(QString, from);
     QFETCH(QString, to);
@@ -106,8 +96,10 @@ class TestPlatform : public QObject {
     QVERIFY(folder.open(tree.path()).ok());
 
     const FileResult result =
-        folder.renameNoReplace(rb::platform::encodePath(from), rb::platform::encodePath(to));
+        held ? folder.renameNoReplace(rb::platform::encodePath(from), rb::platform::encodePath(to))
+             : rb::platform::renameNoReplace(tree.path(from), tree.path(to));
     QCOMPARE(result.error, error);
+    QCOMPARE(result.ok(), error == FileError::None);
     QCOMPARE(tree.read(), after);
   }
 

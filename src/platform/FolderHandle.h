@@ -98,7 +98,12 @@ class FolderHandle {
  private:
   struct Impl;
   std::unique_ptr<Impl> d;
+  QString m_path;
 };
+
+// The rules of a FAT or exFAT volume, whatever its driver reports: long names of up to
+// 255 UTF-16 units, letter case not told apart, Windows' reserved characters refused.
+NameRules fatFamilyRules(VolumeKind kind);
 
 // The longest path the OS takes, in native bytes; a stored or typed path beyond it can
 // name no folder.

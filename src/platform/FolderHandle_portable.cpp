@@ -17,9 +17,10 @@
 namespace rb::platform {
 
 struct FolderHandle::Impl {
-  QString path;
   QDateTime born;
   mutable std::optional<NameRules> rules;
+
+  QString path;  // the folder's, to join names to
 
   QString full(const QByteArray &name) const {
     return path.endsWith(QLatin1Char('/')) ? path + decodeName(name)
@@ -28,12 +29,6 @@ struct FolderHandle::Impl {
 };
 
 namespace {
-
-QString fatRefusedCharacters() {
-  QString refused = QStringLiteral("\"*:<>?\\|");
-  for (char16_t c = 1; c < 0x20; ++c) refused += QChar(c);
-  return refused;
-}
 
 VolumeKind kindOf(const QByteArray &type) {
   const QByteArray t = type.toLower();
@@ -82,18 +77,15 @@ FileResult FolderHandle::open(const QString &folder) {
   if (!info.exists()) return FileResult::fromErrno(ENOENT);
   if (!info.isDir()) return FileResult::fromErrno(ENOTDIR);
   d = std::make_unique<Impl>();
+  m_path = folder;
   d->path = folder;
   d->born = info.birthTime();
   return FileResult::success();
 }
 
-bool FolderHandle::isOpen() const { return d != nullptr; }
-
-void FolderHandle::close() { d.reset(); }
-
-const QString &FolderHandle::path() const {
-  static const QString none;
-  return d ? d->path : none;
+void FolderHandle::close() {
+  d.reset();
+  m_path.clear();
 }
 
 FolderIdentity FolderHandle::identity() const {
@@ -102,7 +94,7 @@ FolderIdentity FolderHandle::identity() const {
 
 FolderState FolderHandle::state() const {
   if (!d) return FolderState::Gone;
-  const QFileInfo info(d->path);
+  const QFileInfo info(m_path);
   if (!info.exists() || !info.isDir()) return FolderState::Gone;
   return info.birthTime() == d->born ? FolderState::Same : FolderState::Replaced;
 }
@@ -140,13 +132,9 @@ FileResult FolderHandle::removeIfEmpty(const QByteArray &name) const {
 NameRules FolderHandle::nameRules() const {
   if (!d) return {};
   if (d->rules) return *d->rules;
-  NameRules rules;
-  rules.kind = kindOf(QStorageInfo(d->path).fileSystemType());
-  if (rules.kind != VolumeKind::Other) {
-    rules.lengthInUtf16 = true;
-    rules.refusedCharacters = fatRefusedCharacters();
-  }
-  rules.caseInsensitive = rules.kind != VolumeKind::Other || foldsCase(d->path);
+  const VolumeKind kind = kindOf(QStorageInfo(m_path).fileSystemType());
+  NameRules rules = kind != VolumeKind::Other ? fatFamilyRules(kind) : NameRules();
+  if (kind == VolumeKind::Other) rules.caseInsensitive = foldsCase(m_path);
   d->rules = rules;
   return rules;
 }

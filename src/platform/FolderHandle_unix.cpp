@@ -14,7 +14,6 @@ namespace rb::platform {
 
 struct FolderHandle::Impl {
   AtFolder at;
-  QString path;
   FolderIdentity id;
   mutable std::optional<NameRules> rules;
 
@@ -24,13 +23,6 @@ struct FolderHandle::Impl {
 };
 
 namespace {
-
-// The characters Windows and the FAT family keep out of names, and the control codes.
-QString fatRefusedCharacters() {
-  QString refused = QStringLiteral("\"*:<>?\\|");
-  for (char16_t c = 1; c < 0x20; ++c) refused += QChar(c);
-  return refused;
-}
 
 qint64 nanoseconds(const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
 
@@ -59,18 +51,14 @@ FileResult FolderHandle::open(const QString &folder) {
   }
   d = std::make_unique<Impl>();
   d->at = {fd, native};
-  d->path = folder;
+  m_path = folder;
   d->id = {quint64(st.st_dev), quint64(st.st_ino)};
   return FileResult::success();
 }
 
-bool FolderHandle::isOpen() const { return d != nullptr; }
-
-void FolderHandle::close() { d.reset(); }
-
-const QString &FolderHandle::path() const {
-  static const QString none;
-  return d ? d->path : none;
+void FolderHandle::close() {
+  d.reset();
+  m_path.clear();
 }
 
 FolderIdentity FolderHandle::identity() const { return d ? d->id : FolderIdentity{}; }
@@ -114,16 +102,12 @@ FileResult FolderHandle::removeIfEmpty(const QByteArray &name) const {
 NameRules FolderHandle::nameRules() const {
   if (!d) return {};
   if (d->rules) return *d->rules;
+  const VolumeKind kind = volumeKindOf(dev_t(d->id.device));
   NameRules rules;
-  rules.kind = volumeKindOf(dev_t(d->id.device));
-  const long max = ::fpathconf(d->at.fd, _PC_NAME_MAX);
-  if (max > 0) rules.maxLength = int(qMin<long>(max, INT_MAX));
-  if (rules.kind == VolumeKind::Fat || rules.kind == VolumeKind::ExFat) {
-    // Long names there are UTF-16, up to 255 units, whatever the driver reports.
-    rules.maxLength = 255;
-    rules.lengthInUtf16 = true;
-    rules.caseInsensitive = true;
-    rules.refusedCharacters = fatRefusedCharacters();
+  if (kind != VolumeKind::Other) {
+    rules = fatFamilyRules(kind);
+  } else if (const long max = ::fpathconf(d->at.fd, _PC_NAME_MAX); max > 0) {
+    rules.maxLength = int(qMin<long>(max, INT_MAX));
   }
   d->rules = rules;
   return rules;
