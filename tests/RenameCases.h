@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileErrorText.h"
 #include "platform/FileResult.h"
 
 #include <QStringList>
@@ -7,16 +8,6 @@
 
 #include <functional>
 
-Q_DECLARE_METATYPE(rb::platform::FileError)
-
-namespace rb::platform {
-// For QCOMPARE's message.
-inline char *toString(FileError e) {
-  static const char *const names[] = {"None",        "AlreadyExists", "NotFound", "AccessDenied",
-                                      "InvalidName", "NotAFolder",    "NoSpace",  "Other"};
-  return qstrdup(names[static_cast<int>(e)]);
-}
-}  // namespace rb::platform
 
 namespace rbtest {
 

@@ -40,6 +40,9 @@ FileResult FileResult::fromErrno(int code) {
 #endif
       r.error = FileError::NoSpace;
       break;
+    case ECANCELED:
+      r.error = FileError::Cancelled;
+      break;
     default:
       r.error = FileError::Other;
       break;

@@ -14,6 +14,9 @@ enum class FileError {
   NotAFolder,     // a path that must be a folder is something else
   NoSpace,
   Other,
+  Cancelled,  // stopped at the caller's request; nothing of the step is left behind
+  SameFile,   // source and target are one file (by device and inode, not by name)
+  NoTrash,    // the file's volume offers no trash (a permanent delete is the only way)
 };
 
 struct FileResult {

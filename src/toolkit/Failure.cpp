@@ -36,6 +36,12 @@ Cause causeOf(const platform::FileResult &r) {
       return {Failure::PathNotFound, QStringLiteral("フォルダーではありません")};
     case FileError::NoSpace:
       return {Failure::DiskFull, QStringLiteral("ディスクの空き容量が足りません")};
+    case FileError::Cancelled:
+      return {Failure::PathFileAccess, QStringLiteral("キャンセルされました")};
+    case FileError::SameFile:
+      return {Failure::PathFileAccess, QStringLiteral("元のファイルと同じファイルです")};
+    case FileError::NoTrash:
+      return {Failure::PathFileAccess, QStringLiteral("このボリュームではごみ箱を使えません")};
     case FileError::Other:
       break;
   }
