@@ -8,7 +8,6 @@
 
 #include <functional>
 
-
 namespace rbtest {
 
 // The cases of the rename that never replaces, as a table every way of renaming runs:
