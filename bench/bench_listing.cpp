@@ -4,6 +4,8 @@
 // Also: selecting 30,000 entries one by one grows linearly with the entry count.
 //
 //   bench_listing [files]     (default 100000)
+#include "BenchHomes.h"
+#include "Timing.h"
 #include "toolkit/AsciiFold.h"
 #include "toolkit/FileListBox.h"
 
@@ -130,19 +132,6 @@ void makeFiles(const QString &folder, int count) {
   }
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-template <typename F>
-double millis(F &&f) {
-  QElapsedTimer t;
-  t.start();
-  f();
-  return double(t.nsecsElapsed()) / 1e6;
-}
-
 // Microseconds per setSelected call when every entry of a shown list is selected one by
 // one (as select-all does), the repaint after it not counted.
 double selectEachOf(int count) {
@@ -155,7 +144,7 @@ double selectEachOf(int count) {
   int clicks = 0;
   QObject::connect(&box, &rb::FileListBox::Click, &box, [&] { ++clicks; });
   QCoreApplication::processEvents();
-  const double ms = millis([&] {
+  const double ms = msOf([&] {
     for (int i = 0; i < box.ListCount(); ++i) box.setSelected(i, true);
   });
   QCoreApplication::processEvents();
@@ -165,7 +154,7 @@ double selectEachOf(int count) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const BenchHomes homes;
   QApplication app(argc, argv);
   const int files = argc > 1 ? std::max(100, std::atoi(argv[1])) : 100000;
   const QString pattern = QStringLiteral("*.jpg;*.jpeg");
@@ -195,8 +184,8 @@ int main(int argc, char **argv) {
     // Lists keep one reading of a folder until the event loop next runs (start-up lists
     // the right folder three times); every measured listing must read the folder.
     QCoreApplication::processEvents();
-    plain.push_back(millis([&] { plainListing(folder, patterns); }));
-    list.push_back(millis([&] { box.setPath(dir.path()); }));
+    plain.push_back(msOf([&] { plainListing(folder, patterns); }));
+    list.push_back(msOf([&] { box.setPath(dir.path()); }));
   }
   const double p = median(plain), l = median(list), ratio = l / p;
   std::printf("files: %d, listed: %zu\n", files, plainCount);

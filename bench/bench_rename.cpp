@@ -6,7 +6,9 @@
 //   a third selected:     files / 3 renames, straight to final names   target <= 1.2x
 //
 //   bench_rename [files] [rounds]     (default 30000 5)
+#include "BenchHomes.h"
 #include "SilentMessages.h"
+#include "Timing.h"
 #include "app/MainFormRenbanker.h"
 #include "rename/FrmHenkancyu.h"
 
@@ -40,19 +42,6 @@ class NoticeCount : public QObject {
 
 // Each side starts with the disk's journal written out, so neither pays for the other's
 // metadata.
-double msOf(const std::function<void()> &step) {
-  ::sync();
-  QElapsedTimer t;
-  t.start();
-  step();
-  return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 QByteArray oldName(int i) { return "IMG_" + QByteArray::number(i).rightJustified(5, '0') + ".jpg"; }
 QByteArray temporaryName(int i) {
   return "IMG_" + QByteArray::number(i).rightJustified(5, '0') + "z0temp.jpg";
@@ -136,14 +125,7 @@ void report(const char *what, const std::vector<double> &own, const std::vector<
 }  // namespace
 
 int main(int argc, char **argv) {
-  QTemporaryDir root;
-  for (const char *var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"}) {
-    const QString dir = root.path() + QLatin1Char('/') + QString::fromLatin1(var);
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv(var, QFile::encodeName(dir));
-  }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const BenchHomes root;
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   const int count = argc > 1 ? std::atoi(argv[1]) : 30000;

@@ -5,10 +5,13 @@
 //   size display           against a loop that stats the same files    target <= 1.5x
 //
 //   bench_selection [files]     (default 30000)
+#include "BenchHomes.h"
 #include "SilentMessages.h"
+#include "Timing.h"
 #include "app/MainFormRenbanker.h"
 #include "platform/FileSystem.h"
 #include "toolkit/FolderText.h"
+#include "toolkit/SizeText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,18 +29,6 @@
 #include <vector>
 
 namespace {
-
-double msOf(const std::function<void()> &step) {
-  QElapsedTimer t;
-  t.start();
-  step();
-  return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // The plain listing: the folder's entries read into a list of names.
 size_t plainListing(const QByteArray &folder) {
@@ -73,14 +64,7 @@ void report(const char *what, double own, const char *baseline, double plain, do
 }  // namespace
 
 int main(int argc, char **argv) {
-  QTemporaryDir root;
-  for (const char *var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"}) {
-    const QString dir = root.path() + QLatin1Char('/') + QString::fromLatin1(var);
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv(var, QFile::encodeName(dir));
-  }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const BenchHomes root;
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   const int count = argc > 1 ? std::atoi(argv[1]) : 30000;

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include "BenchHomes.h"
+#include "Timing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,22 +29,10 @@ double runOnce(const QString &program) {
   return double(t.nsecsElapsed()) / 1e6;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
-  QTemporaryDir root;
-  for (const char *var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
-    const QString dir = root.path() + QLatin1Char('/') + QString::fromLatin1(var);
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv(var, QFile::encodeName(dir));
-  }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const BenchHomes root;
   QCoreApplication app(argc, argv);
 
   const QString big = root.path() + QStringLiteral("/big");

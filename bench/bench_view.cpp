@@ -7,6 +7,8 @@
 //   memory after 200     target <= 150 MiB more than before
 //
 //   bench_view [distinct photos]     (default 10; the 200 files are links to them)
+#include "BenchHomes.h"
+#include "Timing.h"
 #include "toolkit/ImageBox.h"
 #include "toolkit/Twips.h"
 #include "view/PictureCache.h"
@@ -32,18 +34,6 @@
 namespace {
 
 constexpr int PhotoWidth = 6000, PhotoHeight = 4000;
-
-double msOf(const std::function<void()> &step) {
-  QElapsedTimer t;
-  t.start();
-  step();
-  return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 double residentMiB() {
   QFile statm(QStringLiteral("/proc/self/statm"));
@@ -92,12 +82,7 @@ void report(const char *what, double own, double plain, double target) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  QTemporaryDir root;
-  const QString runtime = root.path() + QStringLiteral("/runtime");
-  QDir().mkpath(runtime);
-  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const BenchHomes root;
   QApplication app(argc, argv);
   const int distinct = argc > 1 ? std::max(2, std::atoi(argv[1])) : 10;
   constexpr int Files = 200;

@@ -2,6 +2,7 @@
 // program runs once under C and once under a Japanese locale), the names it cannot
 // decode, its Click events, its failures, and selection by mouse and keyboard.
 #include "FailureOf.h"
+#include "ListContents.h"
 #include "PlatformLayer.h"
 #include "TestSupport.h"
 #include "platform/FileSystem.h"
@@ -20,16 +21,11 @@
 
 using rb::FileListBox;
 using rbtest::failureOf;
+using rbtest::ListedNames;
 using rbtest::TestDir;
 using Mode = FileListBox::SelectionMode;
 
 namespace {
-
-QStringList listed(const FileListBox &box) {
-  QStringList names;
-  for (int i = 0; i < box.ListCount(); ++i) names << box.List(i);
-  return names;
-}
 
 QString selection(const FileListBox &box) {
   QStringList rows;
@@ -209,12 +205,12 @@ class TestFileList : public QObject {
     box.setPath(dir.path());
     box.setPattern(pattern);  // re-lists at once
     QCOMPARE(box.Pattern(), pattern);
-    QCOMPARE(listed(box), expected);
+    QCOMPARE(ListedNames(box), expected);
     // The same under an explicitly Japanese default locale within this process.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     box.Refresh();
     QLocale::setDefault(QLocale::system());
-    QCOMPARE(listed(box), expected);
+    QCOMPARE(ListedNames(box), expected);
   }
 
   void pathKeepsSeparatorOnlyAtRoot() {
@@ -336,13 +332,13 @@ class TestFileList : public QObject {
     FileListBox box(Mode::Extended);
     box.setPath(dir.path());
     box.setSelected(1, true);
-    const QStringList before = listed(box);
+    const QStringList before = ListedNames(box);
     const QString bad = dir.file(relative);
     const rbtest::Outcome failed = failureOf([&] { box.setPath(bad); });
     QCOMPARE(failed.number, number);
     QCOMPARE(failed.description, QStringLiteral("フォルダー「%1」が見つかりません").arg(bad));
     QCOMPARE(box.Path(), dir.path());
-    QCOMPARE(listed(box), before);
+    QCOMPARE(ListedNames(box), before);
     QCOMPARE(selection(box), QStringLiteral("1"));
   }
 
@@ -369,7 +365,7 @@ class TestFileList : public QObject {
     box.setListIndex(2);
     dir.write(QStringLiteral("IMG_3.jpg"));
     box.Refresh();
-    QVERIFY(listed(box).contains(QStringLiteral("IMG_3.jpg")));
+    QVERIFY(ListedNames(box).contains(QStringLiteral("IMG_3.jpg")));
     QCOMPARE(selection(box), QString());
     QCOMPARE(box.ListIndex(), -1);
   }

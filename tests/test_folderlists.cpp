@@ -1,12 +1,14 @@
 // The folder list (ancestors, subfolders, Change, refused folders, the user's double-click
 // and Enter) and the drive list with the per-drive current folders.
 #include "FailureOf.h"
+#include "ListContents.h"
 #include "PlatformLayer.h"
 #include "TestSupport.h"
 #include "platform/FileSystem.h"
 #include "platform/Volumes.h"
 #include "toolkit/DirListBox.h"
 #include "toolkit/Dispatcher.h"
+#include "toolkit/DriveFolders.h"
 #include "toolkit/DriveListBox.h"
 #include "toolkit/Failure.h"
 
@@ -19,16 +21,11 @@ using rb::DirListBox;
 using rb::DriveFolders;
 using rb::DriveListBox;
 using rbtest::failureOf;
+using rbtest::ListedPaths;
 using rbtest::RecordingMessages;
 using rbtest::TestDir;
 
 namespace {
-
-QStringList entries(const DirListBox &dir) {
-  QStringList paths;
-  for (int i = 0; i < dir.ListCount(); ++i) paths << dir.List(i);
-  return paths;
-}
 
 // The folder and its ancestors from its volume's root down, parent by parent.
 QStringList chainTo(const QString &folder) {
@@ -93,7 +90,8 @@ class TestFolderLists : public QObject {
     dir.setPath(t.album);
     const QStringList chain = chainTo(t.album);
     QCOMPARE(chain.first(), DriveFolders::VolumeRootOf(t.album));
-    QCOMPARE(entries(dir), chain + QStringList({t.sub("alpha"), t.sub("Beta"), t.sub("x9"), t.sub("x10")}));
+    QCOMPARE(ListedPaths(dir),
+             chain + QStringList({t.sub("alpha"), t.sub("Beta"), t.sub("x9"), t.sub("x10")}));
     QCOMPARE(dir.ListIndex(), chain.size() - 1);  // the folder itself is highlighted
     dir.setPath(QStringLiteral("/"));
     QCOMPARE(dir.Path(), QStringLiteral("/"));
@@ -129,13 +127,13 @@ class TestFolderLists : public QObject {
     Album t;
     DirListBox dir;
     dir.setPath(t.album);
-    const QStringList before = entries(dir);
+    const QStringList before = ListedPaths(dir);
     QSignalSpy changes(&dir, &DirListBox::Change);
     const rbtest::Outcome failed = failureOf([&] { dir.setPath(t.file(relative)); });
     QCOMPARE(failed.number, int(rb::Failure::PathNotFound));
     QCOMPARE(failed.description, QStringLiteral("フォルダー「%1」が見つかりません").arg(t.file(relative)));
     QCOMPARE(dir.Path(), t.album);
-    QCOMPARE(entries(dir), before);
+    QCOMPARE(ListedPaths(dir), before);
     QCOMPARE(changes.size(), 0);
   }
 
@@ -147,7 +145,7 @@ class TestFolderLists : public QObject {
     QDir(t.album).mkdir(QStringLiteral("x11"));
     QDir(t.album).rmdir(QStringLiteral("alpha"));
     dir.Refresh();
-    QCOMPARE(entries(dir).mid(chainTo(t.album).size()),
+    QCOMPARE(ListedPaths(dir).mid(chainTo(t.album).size()),
              (QStringList{t.sub("Beta"), t.sub("x9"), t.sub("x10"), t.sub("x11")}));
     QCOMPARE(changes.size(), 0);
   }
@@ -158,7 +156,7 @@ class TestFolderLists : public QObject {
     DirListBox &dir = shown.dir;
     dir.setPath(t.album);
     QSignalSpy changes(&dir, &DirListBox::Change);
-    const int x9 = entries(dir).indexOf(t.sub("x9"));
+    const int x9 = ListedPaths(dir).indexOf(t.sub("x9"));
     QTest::mouseDClick(&dir, Qt::LeftButton, {}, dir.ItemRect(x9).center());
     QCOMPARE(dir.Path(), t.sub("x9"));
     QCOMPARE(changes.size(), 1);
@@ -177,7 +175,7 @@ class TestFolderLists : public QObject {
     ShownDir shown;
     DirListBox &dir = shown.dir;
     dir.setPath(t.album);
-    const int beta = entries(dir).indexOf(t.sub("Beta"));
+    const int beta = ListedPaths(dir).indexOf(t.sub("Beta"));
     QDir(t.album).rmdir(QStringLiteral("Beta"));
     QTest::mouseDClick(&dir, Qt::LeftButton, {}, dir.ItemRect(beta).center());
     QCOMPARE(shown.messages.texts(),

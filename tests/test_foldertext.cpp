@@ -1,6 +1,7 @@
 #include "toolkit/Failure.h"
 #include "toolkit/FolderText.h"
 #include "toolkit/NumberText.h"
+#include "toolkit/SizeText.h"
 
 #include <QtTest>
 

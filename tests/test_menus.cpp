@@ -9,18 +9,13 @@
 #include <QPointer>
 #include <QTimer>
 
+using rbtest::ListedNames;
 using rbtest::RecordingMessages;
 using rbtest::TestDir;
 
 namespace {
 
 using Window = rbtest::LoadedWindow;
-
-QStringList names(const rb::FileListBox *list) {
-  QStringList n;
-  for (int i = 0; i < list->ListCount(); ++i) n << list->List(i);
-  return n;
-}
 
 QList<int> checkedItems(const rb::MenuItemArray *items) {
   QList<int> on;
@@ -113,7 +108,7 @@ class TestMenus : public QObject {
     QCOMPARE(checkedItems(w.Kaku), QList<int>{index});
     for (const rb::FileListBox *list : {w.File1, w.File2, w.File3}) {
       QCOMPARE(list->Pattern(), pattern);
-      QCOMPARE(names(list), listed);
+      QCOMPARE(ListedNames(*list), listed);
     }
     QCOMPARE(w.state.Extension, extension);
     QVERIFY(win.messages.shown.isEmpty());
@@ -125,12 +120,12 @@ class TestMenus : public QObject {
     w.Dir2->setPath(m_dir.path());
     QCOMPARE(checkedItems(w.Kaku), QList<int>{0});
     QCOMPARE(w.File2->Pattern(), QStringLiteral("*.jpg;*jpeg"));  // the start pattern
-    QCOMPARE(names(w.File2),
+    QCOMPARE(ListedNames(*w.File2),
              (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.JPEG"), QStringLiteral("kjpeg")}));
 
     w.Kaku->Item(0)->trigger();
     QCOMPARE(checkedItems(w.Kaku), QList<int>{0});
-    QCOMPARE(names(w.File2), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.JPEG")}));
+    QCOMPARE(ListedNames(*w.File2), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.JPEG")}));
     QCOMPARE(w.state.Extension, QStringLiteral(".jpg"));
   }
 
@@ -141,7 +136,7 @@ class TestMenus : public QObject {
     w.state.ViewMode = true;
     w.Kaku->Item(1)->trigger();
     QCOMPARE(w.File3->Pattern(), QStringLiteral("*.gif"));
-    QCOMPARE(names(w.File3), QStringList{QStringLiteral("c.gif")});
+    QCOMPARE(ListedNames(*w.File3), QStringList{QStringLiteral("c.gif")});
     QCOMPARE(w.state.Extension, QStringLiteral(".gif"));
     QVERIFY(win.messages.shown.isEmpty());
   }

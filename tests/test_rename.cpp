@@ -2,6 +2,7 @@
 // folder afterwards, each file's content under the name it must carry, so a lost, doubled
 // or overwritten file shows. Also the notice window, the input held off during a run, and
 // the plan's stopping points.
+#include "FolderContents.h"
 #include "MainWindowFixture.h"
 #include "PlatformLayer.h"
 #include "rename/BatchRename.h"
@@ -16,63 +17,11 @@
 
 #include <cstdio>
 
+using rbtest::ListedNames;
 using rbtest::RecordingMessages;
 using rbtest::TestDir;
 
 namespace {
-
-QByteArray contentFor(const QString &name) { return "content of " + name.toUtf8(); }
-QByteArray sum(const QByteArray &content) {
-  return QCryptographicHash::hash(content, QCryptographicHash::Sha1);
-}
-
-// "name" a file holding contentFor(name), "name/" a folder.
-void populate(const TestDir &dir, const QStringList &entries) {
-  for (const QString &e : entries) {
-    if (e.endsWith(QLatin1Char('/')))
-      dir.mkdir(e.chopped(1));
-    else
-      dir.write(e, contentFor(e));
-  }
-}
-
-// Checks the folder holds exactly `after`: "now=was" a file named now with the content
-// that `was` had before the run, "name/" a folder.
-void verifyFolder(const TestDir &dir, const QStringList &after) {
-  QMap<QString, QByteArray> expected;
-  for (const QString &e : after) {
-    if (e.endsWith(QLatin1Char('/'))) {
-      QVERIFY2(QFileInfo(dir.file(e.chopped(1))).isDir(), qPrintable(e));
-      continue;
-    }
-    const QStringList parts = e.split(QLatin1Char('='));
-    expected.insert(parts[0], sum(contentFor(parts.value(1, parts[0]))));
-  }
-  const QMap<QString, QByteArray> actual = dir.checksums();
-  if (actual == expected) return;
-  // Which content each name holds, for the failure message.
-  QMap<QByteArray, QString> origin;
-  for (const QString &e : after) origin.insert(sum(contentFor(e.split(QLatin1Char('=')).last())), e);
-  QStringList shown;
-  for (auto it = actual.cbegin(); it != actual.cend(); ++it)
-    shown << it.key() + QStringLiteral(" holds ") + origin.value(it.value(), QStringLiteral("?"));
-  QFAIL(qPrintable(QStringLiteral("folder: %1; expected: %2")
-                       .arg(shown.join(QStringLiteral(", ")), after.join(QStringLiteral(", ")))));
-}
-
-QStringList listed(const rb::FileListBox *list) {
-  QStringList names;
-  for (int i = 0; i < list->ListCount(); ++i) names << list->List(i);
-  return names;
-}
-
-QStringList sortedFiles(const TestDir &dir) {
-  QStringList files;
-  for (const QString &n : dir.names())
-    if (QFileInfo(dir.file(n)).isFile()) files << n;
-  files.sort();
-  return files;
-}
 
 struct Window : rbtest::LoadedWindow {
   // "all", "none" or names joined by ",".
@@ -260,24 +209,24 @@ class TestRename : public QObject {
     QFETCH(QStringList, errorNames);
 
     TestDir dir;
-    populate(dir, files);
+    rbtest::Populate(dir, files);
     Window win;
     auto &w = win.w;
     w.Dir2->setPath(dir.path());
     win.select(select);
     win.row(head, start, digits, tail);
-    const QStringList before = listed(w.File2);
+    const QStringList before = ListedNames(*w.File2);
     win.messages.clear();
 
     win.rename();
 
-    verifyFolder(dir, after);
+    rbtest::VerifyFolder(dir, after);
     QCOMPARE(w.TextKaishibangou->Text(), startAfter);
     if (errorNames.isEmpty()) {
       QCOMPARE(win.messages.texts(), QStringList());
-      QStringList shown = listed(w.File2);
+      QStringList shown = ListedNames(*w.File2);
       shown.sort();
-      QCOMPARE(shown, sortedFiles(dir).filter(QRegularExpression(QStringLiteral("jpe?g$"))));
+      QCOMPARE(shown, rbtest::SortedFiles(dir).filter(QRegularExpression(QStringLiteral("jpe?g$"))));
       QVERIFY(!win.notice());
     } else {
       QCOMPARE(win.messages.shown.size(), 1);
@@ -286,7 +235,7 @@ class TestRename : public QObject {
       QCOMPARE(report.icon, rb::MessageIcon::None);
       for (const QString &part : errorNames)
         QVERIFY2(report.text.contains(part), qPrintable(report.text + QStringLiteral(" lacks ") + part));
-      QCOMPARE(listed(w.File2), before);  // not re-read
+      QCOMPARE(ListedNames(*w.File2), before);  // not re-read
     }
   }
 
@@ -294,7 +243,7 @@ class TestRename : public QObject {
   // of the bar starts from there.
   void startNumberFollowsTheRun() {
     TestDir dir;
-    populate(dir, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+    rbtest::Populate(dir, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
     Window win;
     auto &w = win.w;
     w.Dir2->setPath(dir.path());
@@ -305,7 +254,7 @@ class TestRename : public QObject {
     QCOMPARE(w.state.CurrentNumber, qint16(13));
     QCOMPARE(w.state.DigitCount, 2);
     QCOMPARE(w.state.DestPath, dir.path());
-    QCOMPARE(listed(w.File2),
+    QCOMPARE(ListedNames(*w.File2),
              (QStringList{QStringLiteral("p10.jpg"), QStringLiteral("p11.jpg"), QStringLiteral("p12.jpg")}));
   }
 
@@ -314,7 +263,7 @@ class TestRename : public QObject {
   void unreadableNameIsNotRenamed() {
     RBTEST_NEEDS_UNDECODABLE_NAMES();
     TestDir dir;
-    populate(dir, {QStringLiteral("a.jpg")});
+    rbtest::Populate(dir, {QStringLiteral("a.jpg")});
     const QByteArray raw = QFile::encodeName(dir.path()) + "/\xff\xfe.jpg";
     auto readRaw = [&] {
       QByteArray content;
@@ -342,7 +291,7 @@ class TestRename : public QObject {
     QCOMPARE(win.messages.shown.size(), 1);
     QVERIFY2(win.messages.shown[0].text.contains(QStringLiteral("読み取れない")),
              qPrintable(win.messages.shown[0].text));
-    verifyFolder(dir, {QStringLiteral("a.jpg")});
+    rbtest::VerifyFolder(dir, {QStringLiteral("a.jpg")});
     QCOMPARE(readRaw(), QByteArray("raw"));
 
     // Left out of the selection, it stays out of the way.
@@ -352,7 +301,7 @@ class TestRename : public QObject {
     win.messages.clear();
     win.rename();
     QCOMPARE(win.messages.texts(), QStringList());
-    verifyFolder(dir, {QStringLiteral("p1.jpg=a.jpg")});
+    rbtest::VerifyFolder(dir, {QStringLiteral("p1.jpg=a.jpg")});
     QCOMPARE(readRaw(), QByteArray("raw"));
   }
 
@@ -402,7 +351,7 @@ class TestRename : public QObject {
   // its close box, the notice is loaded and placed anew by the next show.
   void noticeAfterFailureAndClose() {
     TestDir dir;
-    populate(dir, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("p51.jpg")});
+    rbtest::Populate(dir, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("p51.jpg")});
     Window win;
     auto &w = win.w;
     w.Dir2->setPath(dir.path());
@@ -426,12 +375,13 @@ class TestRename : public QObject {
     QCOMPARE(win.messages.texts(), QStringList());
     QCOMPARE(watch.shownAt, QList<int>{51});
     QVERIFY(!win.notice());
-    verifyFolder(dir, {QStringLiteral("a.jpg"), QStringLiteral("q51.jpg=b.jpg"), QStringLiteral("p51.jpg")});
+    rbtest::VerifyFolder(
+        dir, {QStringLiteral("a.jpg"), QStringLiteral("q51.jpg=b.jpg"), QStringLiteral("p51.jpg")});
   }
 
   void noticeWindow() {
     TestDir dir;
-    populate(dir, {QStringLiteral("a.jpg"), QStringLiteral("p60.jpg")});
+    rbtest::Populate(dir, {QStringLiteral("a.jpg"), QStringLiteral("p60.jpg")});
     Window win;
     auto &w = win.w;
     w.Dir2->setPath(dir.path());
@@ -463,7 +413,7 @@ class TestRename : public QObject {
   // run, not a reset, no typing into the row. Afterwards input works again.
   void inputWaitsForTheRun() {
     TestDir dir;
-    populate(dir, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+    rbtest::Populate(dir, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
     Window win;
     auto &w = win.w;
     w.Dir2->setPath(dir.path());
@@ -482,7 +432,7 @@ class TestRename : public QObject {
 
     QVERIFY(during);
     QCOMPARE(win.messages.texts(), QStringList());
-    verifyFolder(dir, {QStringLiteral("p1.jpg=a.jpg"), QStringLiteral("p2.jpg=b.jpg")});
+    rbtest::VerifyFolder(dir, {QStringLiteral("p1.jpg=a.jpg"), QStringLiteral("p2.jpg=b.jpg")});
     QCOMPARE(w.TextFileHead->Text(), QStringLiteral("p"));
     QCOMPARE(w.TextKaishibangou->Text(), QStringLiteral("3"));
     QVERIFY(!rb::rename::BatchRename::Running());

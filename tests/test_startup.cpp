@@ -1,45 +1,27 @@
 // The start sequence against the real settings store, the layout at start, and the
 // two exits against the close box.
-#include "TestSupport.h"
-#include "app/MainFormRenbanker.h"
+#include "MainWindowFixture.h"
 #include "platform/Volumes.h"
-#include "toolkit/SettingsStore.h"
 
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSettings>
 
-using rbtest::RecordingMessages;
 using rbtest::TestDir;
 
-namespace {
-
-const QString App = QStringLiteral("Renbanker");
-const QString Section = QStringLiteral("setting");
-
-QString stored(const QString &key) {
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, App, App);
-  return s.value(Section + QLatin1Char('/') + key).toString();
-}
-
-void store(const QString &key, const QString &value) { rb::SaveSetting(App, Section, key, value); }
-
-}  // namespace
+using rbtest::StoredFolder;
+using rbtest::StoreFolder;
 
 class TestStartup : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, App, App);
-    s.clear();
-    s.sync();
-  }
+  void init() { rbtest::ClearStoredFolders(); }
 
   void firstStartShowsHomeInBothPanes() {
-    RecordingMessages messages;
-    rb::MainFormRenbanker w(rb::Seams{messages});
+    rbtest::BuiltWindow win;
+    auto &[messages, w] = win;
     QVERIFY(w.Form_Load());
     w.show();
     const QString home = rb::platform::homeFolder();
@@ -52,8 +34,8 @@ class TestStartup : public QObject {
   }
 
   void startSetsMenusAndNumberingRow() {
-    RecordingMessages messages;
-    rb::MainFormRenbanker w(rb::Seams{messages});
+    rbtest::BuiltWindow win;
+    auto &[messages, w] = win;
     QVERIFY(w.Form_Load());
     QCOMPARE(w.TextKetasu->Text(), QStringLiteral("2"));
     QCOMPARE(w.state.DigitCount, 2);
@@ -98,8 +80,8 @@ class TestStartup : public QObject {
     QFETCH(QString, control);
     QFETCH(QRect, twips);
     QFETCH(bool, shown);
-    RecordingMessages messages;
-    rb::MainFormRenbanker w(rb::Seams{messages});
+    rbtest::BuiltWindow win;
+    auto &[messages, w] = win;
     QVERIFY(w.Form_Load());
     w.show();
     const QMap<QString, QWidget *> controls{{QStringLiteral("Drive1"), w.Drive1},
@@ -128,8 +110,8 @@ class TestStartup : public QObject {
   }
 
   void windowIsCentredAndTitled() {
-    RecordingMessages messages;
-    rb::MainFormRenbanker w(rb::Seams{messages});
+    rbtest::BuiltWindow win;
+    auto &[messages, w] = win;
     QVERIFY(w.Form_Load());
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("Renbanker"));
@@ -144,11 +126,11 @@ class TestStartup : public QObject {
 
   void restoresBothFolders() {
     TestDir left, right;
-    store(QStringLiteral("Ichi1"), left.path());
-    store(QStringLiteral("Ichi2"), right.path());
+    StoreFolder(QStringLiteral("Ichi1"), left.path());
+    StoreFolder(QStringLiteral("Ichi2"), right.path());
     right.write(QStringLiteral("a.jpg"));
-    RecordingMessages messages;
-    rb::MainFormRenbanker w(rb::Seams{messages});
+    rbtest::BuiltWindow win;
+    auto &[messages, w] = win;
     const QString driveAtLoad = w.Drive1->Drive();
     QVERIFY(w.Form_Load());
     QCOMPARE(w.Dir1->Path(), left.path());
@@ -174,10 +156,10 @@ class TestStartup : public QObject {
       TestDir d;
       gone = d.path();
     }
-    store(QStringLiteral("Ichi1"), leftMissing ? gone : present.path());
-    store(QStringLiteral("Ichi2"), leftMissing ? present.path() : gone);
-    RecordingMessages messages;
-    rb::MainFormRenbanker w(rb::Seams{messages});
+    StoreFolder(QStringLiteral("Ichi1"), leftMissing ? gone : present.path());
+    StoreFolder(QStringLiteral("Ichi2"), leftMissing ? present.path() : gone);
+    rbtest::BuiltWindow win;
+    auto &[messages, w] = win;
     QVERIFY(w.Form_Load());
     w.show();
     QVERIFY(w.isVisible());
@@ -202,11 +184,11 @@ class TestStartup : public QObject {
     QFETCH(QString, way);
     QFETCH(bool, stores);
     TestDir before1, before2, left, right;
-    store(QStringLiteral("Ichi1"), before1.path());
-    store(QStringLiteral("Ichi2"), before2.path());
+    StoreFolder(QStringLiteral("Ichi1"), before1.path());
+    StoreFolder(QStringLiteral("Ichi2"), before2.path());
     {
-      RecordingMessages messages;
-      rb::MainFormRenbanker w(rb::Seams{messages});
+      rbtest::BuiltWindow win;
+      auto &[messages, w] = win;
       QVERIFY(w.Form_Load());
       w.show();
       QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -221,12 +203,12 @@ class TestStartup : public QObject {
       QVERIFY(!w.isVisible());
       QVERIFY(messages.shown.isEmpty());
     }
-    QCOMPARE(stored(QStringLiteral("Ichi1")), stores ? left.path() : before1.path());
-    QCOMPARE(stored(QStringLiteral("Ichi2")), stores ? right.path() : before2.path());
+    QCOMPARE(StoredFolder(QStringLiteral("Ichi1")), stores ? left.path() : before1.path());
+    QCOMPARE(StoredFolder(QStringLiteral("Ichi2")), stores ? right.path() : before2.path());
 
     // The next start opens what the last exit through the button or the menu stored.
-    RecordingMessages messages;
-    rb::MainFormRenbanker next(rb::Seams{messages});
+    rbtest::BuiltWindow again;
+    rb::MainFormRenbanker &next = again.w;
     QVERIFY(next.Form_Load());
     QCOMPARE(next.Dir1->Path(), stores ? left.path() : before1.path());
     QCOMPARE(next.File3->Path(), stores ? right.path() : before2.path());

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "rename/FrmHenkancyu.h"
+#include "MenuCommands.h"
+#include "PaneCommands.h"
+#include "rename/HenkancyuNotice.h"
+#include "rename/NumberingRow.h"
 #include "toolkit/Controls.h"
 #include "toolkit/DirListBox.h"
 #include "toolkit/Dispatcher.h"
@@ -10,6 +13,7 @@
 #include "toolkit/MenuItemArray.h"
 #include "toolkit/MessageSink.h"
 #include "toolkit/ScrollBar.h"
+#include "view/ViewLabels.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -29,8 +33,9 @@ struct Seams {
 };
 
 // The program's one main window: both panes, the numbering row, the command buttons
-// and the menus. It wires the controls to their handlers; the work of the larger
-// commands lives in their subsystems.
+// and the menus. It builds its controls from its layout (MainFormRenbanker_Layout.cpp)
+// and wires them to its handlers, one per handled event; each handler runs the work of
+// its subsystem (pane commands, menus, numbering and rename, view) under its error trap.
 class MainFormRenbanker : public QMainWindow {
   Q_OBJECT
 
@@ -110,15 +115,17 @@ class MainFormRenbanker : public QMainWindow {
   void buildMenus();
   void wire();
   void exitProgram();
-  void setNumberingDefaults();  // the numbering row as startup and "RESET" leave it
   void unloadZoomWindow();
-  QRect windowRect() const;
-  void centreOnScreen();
 
   Seams m_seams;
   Dispatcher m_dispatch;
   std::unique_ptr<platform::InstanceLock> m_instance;
   bool m_centredWithFrame = false;
+  // The subsystems' work on this window's controls, made once the controls are.
+  std::unique_ptr<PaneCommands> m_panes;
+  std::unique_ptr<MenuCommands> m_menus;
+  std::unique_ptr<rename::NumberingRow> m_numbering;
+  std::unique_ptr<view::ViewLabels> m_viewLabels;
 };
 
 }  // namespace rb

@@ -6,42 +6,20 @@
 namespace rb {
 
 void MainFormRenbanker::VScrollKaishibangou_Change() {
-  m_dispatch.untrapped([&] {
-    state.CurrentNumber = qint16(VScrollKaishibangou->Value());
-    TextKaishibangou->setText(QString::number(state.CurrentNumber));
-  });
+  m_dispatch.untrapped([&] { m_numbering->StartBarChanged(); });
 }
-
 void MainFormRenbanker::VScrollKetasu_Change() {
-  m_dispatch.untrapped([&] {
-    state.DigitCount = VScrollKetasu->Value();
-    TextKetasu->setText(QString::number(state.DigitCount));
-  });
+  m_dispatch.untrapped([&] { m_numbering->DigitBarChanged(); });
 }
-
-// The bars raise Change only when they move; the texts are written all the same.
-void MainFormRenbanker::setNumberingDefaults() {
-  TextFileHead->setText(QString());
-  VScrollKaishibangou->setValue(1);
-  TextKaishibangou->setText(QStringLiteral("1"));
-  TextRear->setText(QString());
-  VScrollKetasu->setValue(2);
-  TextKetasu->setText(QStringLiteral("2"));
-}
-
 void MainFormRenbanker::CmdKaishibanReset_Click() {
-  m_dispatch.untrapped([&] {
-    setNumberingDefaults();
-    LabelFileSize2->hide();
-    File1->Refresh();
-    File2->Refresh();
-  });
+  m_dispatch.untrapped([&] { m_numbering->Reset(*LabelFileSize2, *File1, *File2); });
 }
 
 void MainFormRenbanker::CmdRename_Click() {
+  const rename::NumberingControls &row = m_numbering->Controls();
   m_dispatch.trapped([&] {
-    rename::BatchRename({*this, state, *File2, *TextFileHead, *TextKaishibangou, *TextKetasu, *TextRear,
-                         *VScrollKaishibangou, FrmHenkancyu})
+    rename::BatchRename(
+        {*this, state, *File2, row.head, row.start, row.digits, row.tail, row.startBar, FrmHenkancyu})
         .Run();
   });
 }

@@ -1,6 +1,6 @@
 #include "Startup.h"
 
-#include "toolkit/Controls.h"
+#include "toolkit/ProgramFont.h"
 #include "toolkit/QtMessageSink.h"
 
 #include <QApplication>

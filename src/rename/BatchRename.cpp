@@ -1,13 +1,13 @@
 #include "BatchRename.h"
 
-#include "FrmHenkancyu.h"
+#include "HenkancyuNotice.h"
 #include "platform/FileSystem.h"
-#include "toolkit/Controls.h"
 #include "toolkit/FileListBox.h"
 #include "toolkit/FolderText.h"
 #include "toolkit/MainFormState.h"
 #include "toolkit/RunGuard.h"
 #include "toolkit/ScrollBar.h"
+#include "toolkit/TextBox.h"
 #include "toolkit/Yield.h"
 
 #include <QElapsedTimer>

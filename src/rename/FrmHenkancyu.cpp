@@ -32,21 +32,4 @@ FrmHenkancyu::FrmHenkancyu(QWidget *mainWindow)
 
 void FrmHenkancyu::Form_Load() { CenterOverMainWindow(this, m_mainWindow); }
 
-HenkancyuNotice::~HenkancyuNotice() { Unload(); }
-
-void HenkancyuNotice::Show() {
-  // A notice closed by its close box waits for deletion: the next show loads a new one.
-  if (m_window && !m_window->isVisible()) Unload();
-  if (!m_window) {
-    m_window = new FrmHenkancyu(m_mainWindow);
-    m_window->Form_Load();
-  }
-  if (m_window->isVisible())
-    m_window->raise();
-  else
-    m_window->show();
-}
-
-void HenkancyuNotice::Unload() { delete m_window.data(); }
-
 }  // namespace rb::rename

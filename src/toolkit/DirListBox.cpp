@@ -1,9 +1,11 @@
 #include "DirListBox.h"
 
 #include "ControlEvent.h"
-#include "DriveListBox.h"
+#include "DriveFolders.h"
 #include "Failure.h"
+#include "FolderFailure.h"
 #include "FolderSnapshot.h"
+#include "FolderText.h"
 #include "NaturalOrder.h"
 #include "RowList.h"
 #include "platform/FileSystem.h"

@@ -1,97 +1,12 @@
 #include "DriveListBox.h"
 
+#include "DriveFolders.h"
 #include "Failure.h"
-#include "RowList.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QHash>
 
 namespace rb {
-
-namespace {
-
-QString driveName(const platform::Volume &v) {
-  return v.label.isEmpty() ? v.root : v.root + QStringLiteral(" [") + v.label + QLatin1Char(']');
-}
-
-// On a separator boundary: "/media/card" holds "/media/card/DCIM", not "/media/cardx".
-bool holds(const QString &root, const QString &path) {
-  if (!path.startsWith(root)) return false;
-  return root.endsWith(QLatin1Char('/')) || path.size() == root.size() ||
-         path.at(root.size()) == QLatin1Char('/');
-}
-
-template <typename RootOf>
-int holdingIndex(int count, RootOf rootOf, const QString &path) {
-  int best = -1;
-  qsizetype bestLength = -1;
-  for (int i = 0; i < count; ++i) {
-    const QString root = rootOf(i);
-    if (root.size() > bestLength && holds(root, path)) {
-      best = i;
-      bestLength = root.size();
-    }
-  }
-  return best;
-}
-
-int volumeIndexOf(const QList<platform::Volume> &volumes, const QString &path) {
-  return holdingIndex(
-      int(volumes.size()), [&](int i) { return volumes.at(i).root; }, CleanFolderPath(path));
-}
-
-// The mounted volumes, read again at most once a second: every folder change asks which
-// volume holds the folder, and reading the mount table each time costs more than the
-// listing of a small folder.
-QList<platform::Volume> mountedVolumes(bool fresh = false) {
-  static QList<platform::Volume> read;
-  static QElapsedTimer age;
-  if (fresh || !age.isValid() || age.elapsed() > 1000) {
-    read = platform::volumes();
-    age.start();
-  }
-  return read;
-}
-
-QHash<QString, QString> &currentFolders() {
-  static QHash<QString, QString> folders;
-  return folders;
-}
-
-}  // namespace
-
-QString DriveFolders::DriveNameOf(const QString &path) {
-  const QList<platform::Volume> volumes = mountedVolumes();
-  const int i = volumeIndexOf(volumes, path);
-  return i < 0 ? QString() : driveName(volumes.at(i));
-}
-
-QString DriveFolders::RootOfDriveName(const QString &name) {
-  for (const platform::Volume &v : mountedVolumes())
-    if (driveName(v) == name) return v.root;
-  return QString();
-}
-
-QString DriveFolders::VolumeRootOf(const QString &path) {
-  const QList<platform::Volume> volumes = mountedVolumes();
-  const int i = volumeIndexOf(volumes, path);
-  return i < 0 ? QString() : volumes.at(i).root;
-}
-
-QString DriveFolders::CurrentFolder(const QString &volumeRoot) {
-  const auto it = currentFolders().constFind(volumeRoot);
-  if (it != currentFolders().constEnd()) return it.value();
-  const QString home = platform::homeFolder();
-  return VolumeRootOf(home) == volumeRoot ? home : volumeRoot;
-}
-
-void DriveFolders::SetCurrentFolder(const QString &folder) {
-  const QString clean = CleanFolderPath(folder);
-  const QString root = VolumeRootOf(clean);
-  if (!root.isEmpty()) currentFolders().insert(root, clean);
-}
 
 DriveListBox::DriveListBox(QWidget *parent) : QComboBox(parent) {
   fill();
@@ -106,14 +21,14 @@ DriveListBox::DriveListBox(QWidget *parent) : QComboBox(parent) {
 void DriveListBox::fill() {
   const auto quiet = m_change.quiet();
   clear();
-  for (const platform::Volume &v : mountedVolumes(true)) addItem(driveName(v), v.root);
+  for (const platform::Volume &v : DriveFolders::Volumes(true)) addItem(DriveFolders::DriveName(v), v.root);
 }
 
 int DriveListBox::indexOfDrive(const QString &drive) const {
   const int named = findText(drive, Qt::MatchExactly);
   if (named >= 0 || !QDir::isAbsolutePath(drive)) return named;
-  return holdingIndex(
-      count(), [this](int i) { return itemData(i).toString(); }, CleanFolderPath(drive));
+  const QString root = DriveFolders::VolumeRootOf(drive);
+  return root.isEmpty() ? -1 : findData(root);
 }
 
 QString DriveListBox::Drive() const { return currentText(); }

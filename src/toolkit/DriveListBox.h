@@ -9,7 +9,7 @@ namespace rb {
 
 // The drive list of a pane: the volumes a user browses (the root file system, the home
 // folder's volume, removable media). Each drive keeps its own current folder, the last
-// folder a folder list showed on it (see DriveFolders).
+// folder a folder list showed on it (see DriveFolders.h).
 class DriveListBox : public QComboBox {
   Q_OBJECT
 
@@ -35,22 +35,6 @@ class DriveListBox : public QComboBox {
   int indexOfDrive(const QString &drive) const;
   ControlEvent m_change{this, [this] { emit Change(); }};
   int m_last = -1;
-};
-
-// The per-drive current folders shared by all folder lists, as the OS keeps them
-// per drive letter elsewhere.
-class DriveFolders {
- public:
-  // The drive name ("root [label]") of the volume holding the path.
-  static QString DriveNameOf(const QString &path);
-  // The volume root that a drive name stands for, or "" when it is no drive name.
-  static QString RootOfDriveName(const QString &driveName);
-  // The root of the volume holding the path: the longest volume root it lies under.
-  static QString VolumeRootOf(const QString &path);
-  // The drive's current folder: the last one shown on it, at first its root or, for the
-  // volume holding the home folder, the home folder.
-  static QString CurrentFolder(const QString &volumeRoot);
-  static void SetCurrentFolder(const QString &folder);
 };
 
 }  // namespace rb

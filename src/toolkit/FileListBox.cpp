@@ -2,7 +2,9 @@
 
 #include "ControlEvent.h"
 #include "Failure.h"
+#include "FolderFailure.h"
 #include "FolderSnapshot.h"
+#include "FolderText.h"
 #include "NaturalOrder.h"
 #include "RowList.h"
 #include "WildcardPattern.h"

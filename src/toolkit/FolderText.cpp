@@ -1,8 +1,13 @@
 #include "FolderText.h"
 
-#include <cmath>
+#include <QDir>
 
 namespace rb {
+
+QString CleanFolderPath(const QString &path) {
+  if (path.isEmpty()) return path;
+  return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+}
 
 QString NormalizeFolderPath(const QString &folder) {
   if (folder.size() == 3 && folder.at(1) == QLatin1Char(':') &&
@@ -15,15 +20,6 @@ QString NormalizeFolderPath(const QString &folder) {
 
 QString FullFileName(const QString &normalizedFolder, const QString &name) {
   return normalizedFolder + QLatin1Char('/') + name;
-}
-
-QString FileSizeText(qint64 kilobytes) {
-  if (kilobytes < 1024) return QString::number(kilobytes) + QStringLiteral("KB");
-  // "###.##": at most two decimals, trailing zeros dropped, the point always kept.
-  const double mb = static_cast<double>(kilobytes) / 1024.0;
-  QString text = QString::number(mb, 'f', 2);
-  while (text.endsWith(QLatin1Char('0'))) text.chop(1);
-  return text + QStringLiteral("MB");
 }
 
 }  // namespace rb

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
-#include <QtGlobal>
 
-// Path and size texts shared by the commands of both panes.
+// Folder and file name texts shared by the lists and the commands of both panes.
 namespace rb {
+
+// A folder as the lists keep it: absolute, "/"-separated, no trailing separator but at
+// a root.
+QString CleanFolderPath(const QString &path);
 
 // A pane's folder made ready to have "/" + a bare name appended: a root ("/", or a
 // drive root such as "C:\") loses its trailing separator, so full names never carry two.
@@ -12,11 +15,5 @@ QString NormalizeFolderPath(const QString &folder);
 
 // folder (as NormalizeFolderPath gives it) + "/" + bare name.
 QString FullFileName(const QString &normalizedFolder, const QString &name);
-
-// A kilobyte count as the size labels show it: "1023KB", "1.5MB", "1.07MB", "1.MB".
-QString FileSizeText(qint64 kilobytes);
-
-// Whole kilobytes of a file length, truncated toward zero.
-inline qint64 KilobytesOf(qint64 bytes) { return bytes / 1024; }
 
 }  // namespace rb

@@ -1,8 +1,8 @@
 #include "MessageDialog.h"
 
-#include "Controls.h"
 #include "MessageSink.h"
 #include "MessageText.h"
+#include "ProgramFont.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,10 +1,6 @@
 #include "RowList.h"
 
-#include "Failure.h"
-#include "platform/FileSystem.h"
-
 #include <QApplication>
-#include <QDir>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -161,25 +157,6 @@ void RowList::paintFocus(QPainter &painter, const QRect &rect) const {
   focus.state |= QStyle::State_KeyboardFocusChange;
   focus.backgroundColor = m_host->palette().color(QPalette::Base);
   m_host->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, m_host);
-}
-
-Failure FolderFailure(const platform::FileResult &result, const QString &folder) {
-  switch (result.error) {
-    case platform::FileError::NotFound:
-    case platform::FileError::NotAFolder:
-      return Failure(Failure::PathNotFound, QStringLiteral("フォルダー「%1」が見つかりません").arg(folder));
-    case platform::FileError::AccessDenied:
-      return Failure(Failure::PermissionDenied,
-                     QStringLiteral("フォルダー「%1」を開けません：アクセスが拒否されました").arg(folder));
-    default:
-      return Failure(Failure::PathFileAccess, QStringLiteral("フォルダー「%1」を開けません：").arg(folder) +
-                                                  Failure::causeText(result));
-  }
-}
-
-QString CleanFolderPath(const QString &path) {
-  if (path.isEmpty()) return path;
-  return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
 }
 
 }  // namespace rb

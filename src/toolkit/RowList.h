@@ -12,11 +12,6 @@ class QWidget;
 
 namespace rb {
 
-class Failure;
-namespace platform {
-struct FileResult;
-}
-
 // What the self-drawn folder and file lists share: rows of one height inside a sunken
 // frame, a vertical scroll bar when they do not fit, the keys that move through them.
 // Only the visible rows are ever drawn, so a list of 100,000 names costs no more to
@@ -60,12 +55,5 @@ class RowList {
   int m_count = 0;
   int m_wheelRest = 0;
 };
-
-// The failure of a folder that cannot be listed, naming the folder.
-Failure FolderFailure(const platform::FileResult &result, const QString &folder);
-
-// A folder as the lists keep it: absolute, "/"-separated, no trailing separator but at
-// a root.
-QString CleanFolderPath(const QString &path);
 
 }  // namespace rb

@@ -1,0 +1,43 @@
+#pragma once
+
+class QWidget;
+
+namespace rb {
+
+class CommandButton;
+class FileListBox;
+class Label;
+class MenuItemArray;
+class MessageSink;
+struct MainFormState;
+
+// What the extension and operation-mode menus change on the main window.
+struct MenuControls {
+  MenuItemArray &Kaku, &Dousa;
+  FileListBox &File1, &File2, &File3;
+  // The two buttons of each pair share a place: the mode shows one of them.
+  CommandButton &CmdCopy, &CmdMove, &CmdQuiqCopy, &CmdQuiqMove;
+  Label &LblHyoujyun, &LblQuiq;
+};
+
+// The extension menu (the pattern of the three file lists and the extension renamed
+// files get) and the operation-mode menu (standard or quick transfers).
+class MenuCommands {
+ public:
+  MenuCommands(const MenuControls &controls, MainFormState &state, MessageSink &messages, QWidget *owner);
+
+  // As the program starts: " jpg" and " 標準モード" checked, the extension ".jpg".
+  void SetStartChoices();
+  // A click of Kaku(index). An index with no item fails before anything changes.
+  void ChooseExtension(int index);
+  // A click of Dousa(index); refused with a message in view mode.
+  void ChooseMode(int index);
+
+ private:
+  MenuControls c;
+  MainFormState &m_state;
+  MessageSink &m_messages;
+  QWidget *m_owner;
+};
+
+}  // namespace rb

@@ -1,0 +1,40 @@
+#include "NumberingRow.h"
+
+#include "toolkit/FileListBox.h"
+#include "toolkit/Label.h"
+#include "toolkit/MainFormState.h"
+#include "toolkit/ScrollBar.h"
+#include "toolkit/TextBox.h"
+
+namespace rb::rename {
+
+NumberingRow::NumberingRow(const NumberingControls &controls, MainFormState &state)
+    : c(controls), m_state(state) {}
+
+void NumberingRow::StartBarChanged() {
+  m_state.CurrentNumber = qint16(c.startBar.Value());
+  c.start.setText(QString::number(m_state.CurrentNumber));
+}
+
+void NumberingRow::DigitBarChanged() {
+  m_state.DigitCount = c.digitBar.Value();
+  c.digits.setText(QString::number(m_state.DigitCount));
+}
+
+void NumberingRow::SetDefaults() {
+  c.head.setText(QString());
+  c.startBar.setValue(1);
+  c.start.setText(QStringLiteral("1"));
+  c.tail.setText(QString());
+  c.digitBar.setValue(2);
+  c.digits.setText(QStringLiteral("2"));
+}
+
+void NumberingRow::Reset(Label &selectionSize, FileListBox &left, FileListBox &right) {
+  SetDefaults();
+  selectionSize.hide();
+  left.Refresh();
+  right.Refresh();
+}
+
+}  // namespace rb::rename

@@ -1,0 +1,41 @@
+#pragma once
+
+namespace rb {
+class FileListBox;
+class Label;
+class ScrollBar;
+class TextBox;
+struct MainFormState;
+}  // namespace rb
+
+namespace rb::rename {
+
+// The numbering row's controls: the head, start-number, digit-count and tail boxes with
+// the spin bars of the two numbers.
+struct NumberingControls {
+  TextBox &head, &start, &digits, &tail;
+  ScrollBar &startBar, &digitBar;
+};
+
+// The numbering row: its two spin bars write their number into the state record and
+// their box, "RESET" and start-up set the row's defaults.
+class NumberingRow {
+ public:
+  NumberingRow(const NumberingControls &controls, MainFormState &state);
+
+  const NumberingControls &Controls() const { return c; }
+
+  void StartBarChanged();  // Change of VScrollKaishibangou: CurrentNumber and its box
+  void DigitBarChanged();  // Change of VScrollKetasu: DigitCount and its box
+  // The row as start-up and "RESET" leave it. A bar raises Change only when it moves;
+  // the boxes are written all the same.
+  void SetDefaults();
+  // "RESET": the defaults, the selection size hidden, both file lists read again.
+  void Reset(Label &selectionSize, FileListBox &left, FileListBox &right);
+
+ private:
+  NumberingControls c;
+  MainFormState &m_state;
+};
+
+}  // namespace rb::rename

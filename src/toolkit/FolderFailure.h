@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Failure.h"
+
+#include <QString>
+
+namespace rb::platform {
+struct FileResult;
+}
+
+namespace rb {
+
+// The failure of a folder that cannot be listed, naming the folder: 76 when it is not
+// there (or no folder), 70 when it may not be read, else 75 with the cause.
+Failure FolderFailure(const platform::FileResult &result, const QString &folder);
+
+}  // namespace rb

@@ -1,0 +1,7 @@
+#include "TextBox.h"
+
+namespace rb {
+
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent) {}
+
+}  // namespace rb
