@@ -34,6 +34,32 @@ MainFormRenbanker::MainFormRenbanker(Seams seams, QWidget *parent)
       state);
   m_viewLabels = std::make_unique<view::ViewLabels>(
       view::ViewLabels{*LabelFileSize, *LblFileCount, *LblNaname, *LblFileSousu});
+  view::ViewControls viewControls{.File1 = *File1,
+                                  .File2 = *File2,
+                                  .File3 = *File3,
+                                  .Image1 = *Image1,
+                                  .FrameView = *FrameView,
+                                  .CmdViewMode = *CmdViewMode,
+                                  .CmdNext = *CmdNext,
+                                  .CmdPrevious = *CmdPrevious,
+                                  .CmdDeleatView = *CmdDeleatView,
+                                  .LabelFileSize = *LabelFileSize,
+                                  .LblFileCount = *LblFileCount,
+                                  .LblNaname = *LblNaname,
+                                  .LblFileSousu = *LblFileSousu,
+                                  .LblCopy = *LblCopy,
+                                  .LblIdou = *LblIdou,
+                                  .Label7 = *Label7,
+                                  .Label8 = *Label8,
+                                  .LabelFileSize2 = *LabelFileSize2,
+                                  .CmdCopy = *CmdCopy,
+                                  .CmdMove = *CmdMove,
+                                  .CmdQuiqCopy = *CmdQuiqCopy,
+                                  .CmdQuiqMove = *CmdQuiqMove,
+                                  .CmdAllFile = *CmdAllFile,
+                                  .CmdRename = *CmdRename,
+                                  .CmdDeleat = *CmdDeleat};
+  m_view = std::make_unique<view::ViewMode>(viewControls, state, seams.messages, this);
   wire();
 }
 
@@ -57,6 +83,11 @@ void MainFormRenbanker::wire() {
   connect(VScrollKetasu, &ScrollBar::Change, this, &MainFormRenbanker::VScrollKetasu_Change);
   connect(CmdKaishibanReset, &CommandButton::Click, this, &MainFormRenbanker::CmdKaishibanReset_Click);
   connect(CmdRename, &CommandButton::Click, this, &MainFormRenbanker::CmdRename_Click);
+  connect(CmdViewMode, &CommandButton::Click, this, &MainFormRenbanker::CmdViewMode_Click);
+  connect(File3, &FileListBox::Click, this, &MainFormRenbanker::File3_Click);
+  connect(CmdNext, &CommandButton::Click, this, &MainFormRenbanker::CmdNext_Click);
+  connect(CmdPrevious, &CommandButton::Click, this, &MainFormRenbanker::CmdPrevious_Click);
+  connect(Image1, &ImageBox::DblClick, this, &MainFormRenbanker::Image1_DblClick);
 }
 
 // The window frame is known only once the window is shown, so the first show centres
@@ -122,9 +153,7 @@ void MainFormRenbanker::closeEvent(QCloseEvent *event) {
   event->accept();
 }
 
-void MainFormRenbanker::unloadZoomWindow() {
-  // The zoom window arrives with view mode; until then there is nothing to unload.
-}
+void MainFormRenbanker::unloadZoomWindow() { m_view->CloseZoom(); }
 
 // ---- Pane wiring ----
 

@@ -9,11 +9,13 @@
 #include "toolkit/Dispatcher.h"
 #include "toolkit/DriveListBox.h"
 #include "toolkit/FileListBox.h"
+#include "toolkit/ImageBox.h"
 #include "toolkit/MainFormState.h"
 #include "toolkit/MenuItemArray.h"
 #include "toolkit/MessageSink.h"
 #include "toolkit/ScrollBar.h"
 #include "view/ViewLabels.h"
+#include "view/ViewMode.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -54,7 +56,7 @@ class MainFormRenbanker : public QMainWindow {
   DriveListBox *Drive1, *Drive2;
   DirListBox *Dir1, *Dir2;
   FileListBox *File1, *File2, *File3;
-  QLabel *Image1;
+  ImageBox *Image1;
   QWidget *ProgressBar1;
   Label *LblDouki;
   CommandButton *CmdDouki1, *CmdDouki2;
@@ -81,6 +83,7 @@ class MainFormRenbanker : public QMainWindow {
 
   // ---- other windows ----
   rename::HenkancyuNotice FrmHenkancyu{this};  // the notice of long renames
+  view::ViewMode &View() { return *m_view; }   // view mode and its zoom window
 
   // ---- handlers ----
   // Start and end of the program
@@ -105,6 +108,12 @@ class MainFormRenbanker : public QMainWindow {
   void VScrollKetasu_Change();
   void CmdKaishibanReset_Click();
   void CmdRename_Click();
+  // View mode
+  void CmdViewMode_Click();
+  void File3_Click();
+  void CmdNext_Click();
+  void CmdPrevious_Click();
+  void Image1_DblClick();
 
  protected:
   void closeEvent(QCloseEvent *event) override;  // QueryUnload
@@ -120,6 +129,7 @@ class MainFormRenbanker : public QMainWindow {
   Seams m_seams;
   Dispatcher m_dispatch;
   std::unique_ptr<platform::InstanceLock> m_instance;
+  std::unique_ptr<view::ViewMode> m_view;
   bool m_centredWithFrame = false;
   // The subsystems' work on this window's controls, made once the controls are.
   std::unique_ptr<PaneCommands> m_panes;

@@ -84,8 +84,8 @@ void MainFormRenbanker::buildControls() {
   Drive1 = place(new DriveListBox(w), 120, 120, 2415, 300);
   Dir1 = place(new DirListBox(w), 120, 430, 2415, 1350);
   File1 = place(new FileListBox(FileListBox::SelectionMode::Extended, w), 120, 1790, 2415, 2970);
-  Image1 = place(new QLabel(w), 120, 1800, 2415, 2895);
-  Image1->setScaledContents(true);
+  Image1 = place(new ImageBox(w), 120, 1800, 2415, 2895);
+  Image1->setStretch(true);
   Image1->setFrameShape(QFrame::Box);
   Image1->hide();
   auto *progress = place(new QProgressBar(w), 120, 4800, 2415, 165);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "FrmKakudai.h"
+#include "PictureCache.h"
+#include "toolkit/CommandButton.h"
+#include "toolkit/FileListBox.h"
+#include "toolkit/ImageBox.h"
+#include "toolkit/Label.h"
+#include "toolkit/MainFormState.h"
+#include "toolkit/MessageSink.h"
+
+#include <QPointer>
+
+namespace rb::view {
+
+// The main window's controls that view mode shows, hides and reads.
+struct ViewControls {
+  FileListBox &File1, &File2, &File3;
+  ImageBox &Image1;
+  QWidget &FrameView;
+  CommandButton &CmdViewMode, &CmdNext, &CmdPrevious, &CmdDeleatView;
+  Label &LabelFileSize, &LblFileCount, &LblNaname, &LblFileSousu;
+  // The file view's controls, which view mode hides
+  Label &LblCopy, &LblIdou, &Label7, &Label8, &LabelFileSize2;
+  CommandButton &CmdCopy, &CmdMove, &CmdQuiqCopy, &CmdQuiqMove, &CmdAllFile, &CmdRename, &CmdDeleat;
+};
+
+// View mode: the right folder's files one picture at a time in the main window, and the
+// zoom window. Each command is the work of one handler of the main window, which runs it
+// under its error trap (or none, as each says). Next, previous and the switch never draw:
+// they set File3.ListIndex, and the nested click of File3 runs Display.
+class ViewMode {
+ public:
+  ViewMode(const ViewControls &controls, MainFormState &state, MessageSink &messages, QWidget *owner);
+  ~ViewMode();
+
+  void Switch();     // click of CmdViewMode
+  void Display();    // click of File3
+  void Next();       // click of CmdNext
+  void Previous();   // click of CmdPrevious
+  void OpenZoom();   // double-click of Image1
+  void CloseZoom();  // hidden, then unloaded; nothing happens when it is not open
+
+  FrmKakudai *ZoomWindow() const { return m_zoom; }
+  PictureCache &Pictures() { return m_pictures; }
+
+ private:
+  void enter();
+  void leave();
+  bool refuseEmpty();
+  void step(int direction);
+  QByteArray shownName() const;
+  void readAhead(int shown);
+
+  ViewControls c;
+  MainFormState &m_state;
+  MessageSink &m_messages;
+  QWidget *m_owner;
+  PictureCache m_pictures;
+  QPointer<FrmKakudai> m_zoom;
+  int m_direction = 1;  // of the user's travel through File3: +1 next, -1 previous
+};
+
+}  // namespace rb::view
