@@ -1,17 +1,16 @@
-// View mode on 24-megapixel photos: the time from a press of next to the picture shown,
-// cold and at a user's pace (one press every 300 ms, with the read-ahead), each against
-// a full decode of the same file scaled to the box, measured alternately in one run; and
-// the memory held after stepping through 200 photos.
+// View mode of the real main window on 24-megapixel photos: the time from a press of next
+// to the picture painted, cold and at a user's pace (one press every 300 ms, with the
+// read-ahead), each against a full decode of the same file scaled to the box, measured
+// alternately in one run; and the memory held after stepping through 200 photos.
 //   cold                 target <= 0.5x
 //   one press per 300 ms target <= 0.1x
 //   memory after 200     target <= 150 MiB more than before
 //
 //   bench_view [distinct photos]     (default 10; the 200 files are links to them)
 #include "BenchHomes.h"
+#include "SilentMessages.h"
 #include "Timing.h"
-#include "toolkit/ImageBox.h"
-#include "toolkit/Twips.h"
-#include "view/PictureCache.h"
+#include "app/MainFormRenbanker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,70 +109,29 @@ int main(int argc, char **argv) {
   }
   std::printf("%d files, %.1f MB each on average\n\n", Files, double(bytes) / distinct / 1e6);
 
-  // The view's picture box, at its size in the main window.
-  rb::ImageBox box;
-  box.setFrameShape(QFrame::Box);
-  box.setStretch(true);
-  box.resize(rb::Px(2415), rb::Px(2895));
-  box.show();
+  SilentMessages messages;
+  rb::MainFormRenbanker w{rb::Seams{messages}};
+  if (!w.Form_Load()) return 2;
+  w.show();
   QCoreApplication::processEvents();
-  const rb::PictureRequest request{box.PictureArea(), 500 * 1024 + 1023};
+  w.Dir2->setPath(folder);
+  w.CmdViewMode->click();
+  QCoreApplication::processEvents();
+  if (w.File3->ListCount() != Files || w.File3->ListIndex() != 0) return 2;
+  rb::view::PictureCache &cache = w.View().Pictures();
+  const QSize box = w.Image1->PictureArea();
 
-  rb::view::PictureCache cache;
-  // A press of next: the picture read (or taken from the cache), shown and painted, the
-  // next one read ahead.
-  auto press = [&](int i) {
-    box.setPicture(cache.Load(files[i], request));
-    box.repaint();
-    cache.Prefetch(files[(i + 1) % Files], request);
+  // A press of next in the real window, until the picture is painted.
+  auto press = [&] {
+    w.CmdNext->click();
+    QCoreApplication::processEvents();
   };
-  auto plain = [&](int i) {
-    QImageReader reader(QFile::decodeName(files[i]));
-    reader.setAutoTransform(true);
-    const QImage full = reader.read();
-    if (full.isNull()) std::exit(2);
-    box.setPicture(rb::Picture(full.size(),
-                               full.scaled(request.boxSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                               QImage()));
-    box.repaint();
-  };
-  QImageReader::setAllocationLimit(1024);
-  plain(0);
-  press(0);  // plug-ins loaded, caches warm on both sides
-  cache.WaitForReadAhead();
 
-  std::vector<double> cold, full;
-  cache.setPrefetching(false);
-  for (int i = 0; i < distinct; ++i) {
-    cache.Clear();
-    cold.push_back(msOf([&] { press(i); }));
-    full.push_back(msOf([&] { plain(i); }));
-  }
-  report("next, cold (nothing read ahead)", median(cold), median(full), 0.5);
-
-  std::vector<double> paced;
-  cache.setPrefetching(true);
-  cache.Clear();
-  press(0);
-  for (int i = 1; i <= 2 * distinct; ++i) {
-    QElapsedTimer pause;
-    pause.start();
-    while (pause.elapsed() < 300) {
-      QCoreApplication::processEvents();
-      QThread::msleep(5);
-    }
-    paced.push_back(msOf([&] { press(i); }));
-  }
-  report("next, one press every 300 ms", median(paced), median(full), 0.1);
-
-  cache.Clear();
-  box.setPicture(rb::Picture());
+  // First, before the plain side has decoded anything: the memory of the 200 steps.
   cache.WaitForReadAhead();
   const double before = residentMiB();
-  for (int i = 0; i < Files; ++i) {
-    press(i);
-    cache.WaitForReadAhead();
-  }
+  for (int i = 0; i < Files; ++i) press();
+  cache.WaitForReadAhead();
   QCoreApplication::processEvents();
   const double after = residentMiB();
   std::printf("memory, stepping through %d photos\n", Files);
@@ -181,5 +139,46 @@ int main(int argc, char **argv) {
   std::printf("  resident after     %9.1f MiB\n", after);
   std::printf("  %.1f MiB more   target <= 150 MiB: %s\n", after - before,
               after - before <= 150 ? "target met" : "target NOT met");
+  std::printf("\n");
+
+  auto shown = [&] { return w.File3->ListIndex(); };
+  // The plain way to the same picture: decoded whole, then scaled to the box.
+  auto plain = [&](int i) {
+    QImageReader reader(QFile::decodeName(files[i]));
+    reader.setAutoTransform(true);
+    const QImage full = reader.read();
+    if (full.isNull()) std::exit(2);
+    w.Image1->setPicture(rb::Picture(
+        full.size(), full.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), QImage()));
+    QCoreApplication::processEvents();
+  };
+  QImageReader::setAllocationLimit(1024);
+  plain(0);  // plug-ins loaded, caches warm on both sides
+  cache.WaitForReadAhead();
+
+  std::vector<double> cold, full;
+  cache.setPrefetching(false);
+  for (int i = 0; i < distinct; ++i) {
+    cache.Clear();
+    cold.push_back(msOf(press));
+    full.push_back(msOf([&] { plain(shown()); }));
+  }
+  report("next, cold (nothing read ahead)", median(cold), median(full), 0.5);
+
+  std::vector<double> paced;
+  cache.setPrefetching(true);
+  cache.Clear();
+  press();
+  for (int i = 1; i <= 2 * distinct; ++i) {
+    QElapsedTimer pause;
+    pause.start();
+    while (pause.elapsed() < 300) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    paced.push_back(msOf(press));
+  }
+  report("next, one press every 300 ms", median(paced), median(full), 0.1);
+
   return 0;
 }

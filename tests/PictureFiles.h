@@ -22,7 +22,8 @@ inline QByteArray encodePicture(const QImage &image, const char *format, int qua
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format);
-  writer.setQuality(quality);
+  // For PNG a quality is a compression level turned round: left at its default.
+  if (qstrcmp(format, "png") != 0) writer.setQuality(quality);
   if (!writer.write(image)) qFatal("cannot encode %s: %s", format, qPrintable(writer.errorString()));
   return bytes;
 }

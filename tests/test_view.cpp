@@ -7,6 +7,8 @@
 #include "toolkit/IndexPointModule.h"
 
 #include <QAction>
+#include <QPointer>
+#include <QScrollBar>
 
 using rb::IndexPointModule::IndexPoint;
 using rbtest::near;
@@ -50,6 +52,18 @@ struct Window : rbtest::LoadedWindow {
     return w.LblFileCount->Caption() + w.LblNaname->Caption() + w.LblFileSousu->Caption();
   }
   rb::view::FrmKakudai *zoom() { return w.View().ZoomWindow(); }
+};
+
+// A picture of its own in a folder, shown in view mode, its zoom window opened.
+struct Zoomed {
+  TestDir dir;
+  Window win;
+  explicit Zoomed(const QByteArray &file) {
+    rbtest::writeBytes(dir.file(QStringLiteral("z.jpg")), file);
+    win.w.Dir2->setPath(dir.path());
+    win.viewMode();
+    win.doubleClickPicture();
+  }
 };
 
 // The controls the switch touches, each with whether it is shown, one per line.
@@ -97,7 +111,44 @@ QString withShown(const QString &lines, const QList<const char *> &shown) {
   return out.join(QLatin1Char('\n'));
 }
 
+// White, with lines one pixel wide: rows 120 (red) and 370 (green), columns 37 (blue)
+// and 337 (magenta). Compresses to a few kilobytes, losslessly.
+QImage lines(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  for (int x = 0; x < width; ++x)
+    image.setPixel(x, 120, qRgb(255, 0, 0)), image.setPixel(x, 370, qRgb(0, 255, 0));
+  for (int y = 0; y < height; ++y)
+    image.setPixel(37, y, qRgb(0, 0, 255)), image.setPixel(337, y, qRgb(255, 0, 255));
+  return image;
+}
+
+// A JPEG of exactly `bytes` bytes: decoders stop at its end marker, the rest is padding.
+QByteArray jpegOfLength(qint64 bytes) {
+  QByteArray jpeg = rbtest::encodePicture(rbtest::twoTone(64, 48, Colours[0], Qt::gray), "jpeg");
+  if (jpeg.size() > bytes) qFatal("jpegOfLength: too small a length");
+  return jpeg + QByteArray(bytes - jpeg.size(), '\0');
+}
+
+// A scroll bar as the zoom window fits it.
+struct Bar {
+  bool shown;
+  int max, small, large;
+  bool operator==(const Bar &) const = default;
+};
+Bar barOf(const rb::ScrollBar *bar) {
+  return {bar->isVisibleTo(bar->window()), bar->Max(), bar->SmallChange(), bar->LargeChange()};
+}
+char *toString(const Bar &b) {
+  return qstrdup(qPrintable(QStringLiteral("%1 max %2 small %3 large %4")
+                                .arg(b.shown ? QStringLiteral("shown") : QStringLiteral("hidden"))
+                                .arg(b.max)
+                                .arg(b.small)
+                                .arg(b.large)));
+}
 }  // namespace
+
+Q_DECLARE_METATYPE(Bar)
 
 class TestView : public QObject {
   Q_OBJECT
@@ -430,6 +481,249 @@ class TestView : public QObject {
     QCOMPARE(win.position(), QStringLiteral("6/6"));
     QCOMPARE(cache.counts().reads, reads);
     QVERIFY(near(win.shownColour(), Colours[5]));
+  }
+
+  // ---- the zoom window ----
+
+  void zoomPlaces() {
+    Zoomed z(rbtest::encodePicture(rbtest::twoTone(64, 48, Colours[0], Qt::gray), "jpeg"));
+    rb::view::FrmKakudai *k = z.win.zoom();
+    QVERIFY(k);
+    QVERIFY(k->isVisible());
+    QVERIFY(k->isWindow());
+    QVERIFY(!k->parentWidget());  // no owner: the main window stays usable beside it
+    QTRY_COMPARE(k->frameGeometry().size(), QSize(533, 567));  // 8000 × 8500 twips with its frame
+    QCOMPARE(k->geometry().topLeft(), QPoint(20, 31));         // the designed client place: no code moves it
+    QCOMPARE(k->Picture1->geometry(), QRect(0, 0, 510, 500));
+    QCOMPARE(k->VScroll1->geometry(), QRect(510, 0, 16, 500));
+    QCOMPARE(k->HScroll1->geometry(), QRect(0, 500, 510, 16));
+    QCOMPARE(k->CmdZoom->geometry(), QRect(399, 516, 63, 24));   // 398.5, 63.75 wide
+    QCOMPARE(k->CmdClose->geometry(), QRect(462, 516, 64, 24));  // 462.25, ending at 526
+    QCOMPARE(k->CmdZoom->Caption(), QStringLiteral("縮小"));
+    QCOMPARE(k->CmdClose->Caption(), QStringLiteral("閉じる"));
+    QVERIFY(!k->ImageKakudai->isVisibleTo(k));
+    QCOMPARE(k->ImageKakudai->Picture().Shown().cacheKey(), z.win.w.Image1->Picture().Shown().cacheKey());
+    // Resizing the window moves nothing.
+    k->resize(300, 200);
+    QCOMPARE(k->Picture1->geometry(), QRect(0, 0, 510, 500));
+    QCOMPARE(k->CmdClose->geometry(), QRect(462, 516, 64, 24));
+    QVERIFY(z.win.messages.shown.isEmpty());
+  }
+
+  void zoomSizes_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<Bar>("h");
+    QTest::addColumn<Bar>("v");
+    QTest::addColumn<QSize>("shrunk");
+    QTest::addColumn<Bar>("shrunkH");
+    QTest::addColumn<Bar>("shrunkV");
+    const Bar hidden{false, 32767, 1, 1};  // as designed: a hidden bar's range is not touched
+    QTest::newRow("400 x 300") << QSize(400, 300) << hidden << hidden << QSize(180, 135) << hidden << hidden;
+    QTest::newRow("1200 x 900") << QSize(1200, 900) << Bar{true, 690, 7, 70} << Bar{true, 400, 5, 41}
+                                << QSize(540, 405) << Bar{true, 30, 1, 4} << Bar{false, 400, 5, 41};
+    QTest::newRow("510 wide") << QSize(510, 300) << hidden << hidden << QSize(230, 135) << hidden << hidden;
+    QTest::newRow("511 wide") << QSize(511, 300) << Bar{true, 1, 1, 1} << hidden << QSize(230, 135)
+                              << Bar{false, 1, 1, 1} << hidden;
+    QTest::newRow("501 high") << QSize(300, 501) << hidden << Bar{true, 1, 1, 1} << QSize(135, 225) << hidden
+                              << Bar{false, 1, 1, 1};
+  }
+
+  // Natural size, then "縮小" to 45 % with the caption "1 : 1", then back.
+  void zoomSizes() {
+    QFETCH(QSize, picture);
+    QFETCH(Bar, h);
+    QFETCH(Bar, v);
+    QFETCH(QSize, shrunk);
+    QFETCH(Bar, shrunkH);
+    QFETCH(Bar, shrunkV);
+    Zoomed z(rbtest::encodePicture(rbtest::twoTone(picture.width(), picture.height(), Colours[2], Qt::gray),
+                                   "jpeg"));
+    rb::view::FrmKakudai *k = z.win.zoom();
+    QVERIFY2(k, qPrintable(z.win.messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(k->ImageKakudai->Width(), double(picture.width()));
+    QCOMPARE(k->ImageKakudai->Height(), double(picture.height()));
+    QCOMPARE(k->Picture2->size(), picture);
+    QCOMPARE(k->Picture2->Canvas().size(), picture);
+    auto painted = [&](QSize size) {
+      const QImage canvas = k->Picture2->Canvas();
+      QCOMPARE(canvas.size(), size);
+      QVERIFY(near(canvas.pixel(size.width() / 2, size.height() / 4), Colours[2]));
+      QVERIFY(near(canvas.pixel(size.width() - 2, size.height() - 2), Qt::gray));
+    };
+    painted(picture);
+    QCOMPARE(barOf(k->HScroll1), h);
+    QCOMPARE(barOf(k->VScroll1), v);
+
+    QTest::mouseClick(k->CmdZoom, Qt::LeftButton);
+    QCOMPARE(k->CmdZoom->Caption(), QStringLiteral("1 : 1"));
+    QCOMPARE(k->Picture2->size(), shrunk);
+    painted(shrunk);
+    QCOMPARE(barOf(k->HScroll1), shrunkH);
+    QCOMPARE(barOf(k->VScroll1), shrunkV);
+    QCOMPARE(k->HScroll1->Value(), 0);
+    QCOMPARE(k->VScroll1->Value(), 0);
+
+    QTest::mouseClick(k->CmdZoom, Qt::LeftButton);
+    QCOMPARE(k->CmdZoom->Caption(), QStringLiteral("縮小"));
+    QCOMPARE(k->Picture2->size(), picture);
+    QCOMPARE(barOf(k->HScroll1), h.shown ? h : shrunkH);
+    QCOMPARE(barOf(k->VScroll1), v.shown ? v : shrunkV);
+    QVERIFY(z.win.messages.shown.isEmpty());
+  }
+
+  void zoomLimit_data() {
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("500 KB and 1023 bytes") << qint64(500 * 1024 + 1023) << true;
+    QTest::newRow("501 KB") << qint64(501 * 1024) << false;
+  }
+
+  void zoomLimit() {
+    QFETCH(qint64, bytes);
+    QFETCH(bool, opens);
+    Zoomed z(jpegOfLength(bytes));
+    QCOMPARE(z.win.zoom() != nullptr, opens);
+    if (opens) {
+      QVERIFY(z.win.messages.shown.isEmpty());
+      QVERIFY(z.win.zoom()->ImageKakudai->Picture().HasFull());
+    } else {
+      QCOMPARE(z.win.messages.texts(), QStringList{QStringLiteral("ファイルが大きすぎて拡大できません")});
+      QCOMPARE(z.win.messages.shown.first().title, QString());  // the program's title
+      QCOMPARE(z.win.messages.shown.first().icon, rb::MessageIcon::None);
+    }
+  }
+
+  // Moving the bars moves the canvas by as many pixels: picture row 120 at the top.
+  void scrollingMovesTheCanvas() {
+    Zoomed z(rbtest::encodePicture(lines(1200, 900), "png"));
+    rb::view::FrmKakudai *k = z.win.zoom();
+    QVERIFY2(k, qPrintable(z.win.messages.texts().join(QLatin1Char('\n'))));
+    k->VScroll1->bar()->setValue(120);  // as the user drags it
+    QCOMPARE(k->VScroll1->Value(), 120);
+    k->HScroll1->bar()->setValue(37);
+    QCOMPARE(k->Picture2->pos(), QPoint(-37, -120));
+    QWidget *viewport = k->Picture1->Inside();
+    const QImage shown = viewport->grab().toImage();
+    auto at = [&](int x, int y) { return QColor(shown.pixel(x, y)); };
+    QCOMPARE(at(5, 0), QColor(255, 0, 0));  // picture row 120 is the viewport's first
+    QCOMPARE(at(5, 1), QColor(Qt::white));
+    QCOMPARE(at(0, 5), QColor(0, 0, 255));  // column 37 its first
+    QCOMPARE(at(1, 5), QColor(Qt::white));
+    QCOMPARE(at(300, 5), QColor(255, 0, 255));
+    QCOMPARE(at(5, 250), QColor(0, 255, 0));
+    // The viewport's inner corner is the canvas's; the border stays the viewport's.
+    QCOMPARE(viewport->mapTo(k->Picture1, QPoint(0, 0)), QPoint(2, 2));
+  }
+
+  // A second double-click: the same window, the natural size, the scroll position kept.
+  void secondDoubleClick() {
+    Zoomed z(rbtest::encodePicture(lines(1200, 900), "png"));
+    rb::view::FrmKakudai *k = z.win.zoom();
+    QVERIFY(k);
+    QTest::mouseClick(k->CmdZoom, Qt::LeftButton);
+    k->HScroll1->bar()->setValue(20);
+    QCOMPARE(k->Picture2->pos(), QPoint(-20, 0));
+    z.win.doubleClickPicture();
+    QCOMPARE(z.win.zoom(), k);
+    int windows = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+      if (qobject_cast<rb::view::FrmKakudai *>(top) && top->isVisible()) ++windows;
+    QCOMPARE(windows, 1);
+    QCOMPARE(k->CmdZoom->Caption(), QStringLiteral("縮小"));
+    QCOMPARE(k->Picture2->size(), QSize(1200, 900));
+    QCOMPARE(k->HScroll1->Value(), 20);
+    QCOMPARE(k->Picture2->pos(), QPoint(-20, 0));
+    QCOMPARE(barOf(k->HScroll1), (Bar{true, 690, 7, 70}));
+  }
+
+  // Every way the zoom window goes: hidden before the main window shows the next file,
+  // then unloaded, so the next opening starts afresh.
+  void zoomCloses_data() {
+    QTest::addColumn<QString>("how");
+    for (const char *how : {"next", "previous", "click in File3", "leaving view mode", "its close button",
+                            "its close box", "exit"})
+      QTest::newRow(how) << QString::fromLatin1(how);
+  }
+
+  void zoomCloses() {
+    QFETCH(QString, how);
+    TestDir dir;
+    makePictures(dir, 3);
+    Window win;
+    auto &w = win.w;
+    w.Dir2->setPath(dir.path());
+    win.viewMode();
+    win.doubleClickPicture();
+    QPointer<rb::view::FrmKakudai> k = win.zoom();
+    QVERIFY(k && k->isVisible());
+    k->VScroll1->setMax(100);
+    // What Image1 shows when the zoom window disappears.
+    qint64 shownAtClose = -1;
+    struct HideWatch : QObject {
+      std::function<void()> onHide;
+      bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Hide) onHide();
+        return false;
+      }
+    } watch;
+    watch.onHide = [&] { shownAtClose = w.Image1->Picture().Shown().cacheKey(); };
+    k->installEventFilter(&watch);
+    const qint64 before = w.Image1->Picture().Shown().cacheKey();
+
+    if (how == QLatin1String("next")) win.next();
+    if (how == QLatin1String("previous")) win.previous();
+    if (how == QLatin1String("click in File3"))
+      QTest::mouseClick(w.File3, Qt::LeftButton, {}, w.File3->ItemRect(1).center());
+    if (how == QLatin1String("leaving view mode")) win.viewMode();
+    if (how == QLatin1String("its close button")) QTest::mouseClick(k->CmdClose, Qt::LeftButton);
+    if (how == QLatin1String("its close box")) k->close();
+    if (how == QLatin1String("exit")) win.click(w.CmdSyuryou);
+
+    QCOMPARE(shownAtClose, before);
+    QVERIFY(!win.zoom());
+    QTRY_VERIFY(!k);  // unloaded
+    if (how == QLatin1String("exit") || how == QLatin1String("leaving view mode")) return;
+    win.doubleClickPicture();
+    QVERIFY(win.zoom());
+    QCOMPARE(win.zoom()->VScroll1->Max(), 32767);  // a fresh window
+  }
+
+  // Past 510 + 32767 pixels the scroll range cannot follow: the opening reports the
+  // overflow, the bar keeps its earlier range, and the toggle goes on working.
+  void pictureWiderThanTheScrollRange() {
+    Zoomed z(rbtest::encodePicture(rbtest::twoTone(33300, 20, Colours[0], Qt::gray), "jpeg"));
+    rb::view::FrmKakudai *k = z.win.zoom();
+    QVERIFY(k && k->isVisible());
+    QCOMPARE(z.win.messages.shown.size(), 1);
+    QCOMPARE(z.win.messages.shown.first().title, QStringLiteral("Error"));
+    QVERIFY2(z.win.messages.shown.first().text.contains(QStringLiteral("33300")),
+             qPrintable(z.win.messages.texts()[0]));
+    QCOMPARE(barOf(k->HScroll1), (Bar{true, 32767, 1, 1}));
+    QCOMPARE(barOf(k->VScroll1), (Bar{false, 32767, 1, 1}));
+    QCOMPARE(k->Picture2->size(), QSize(33300, 20));
+
+    QTest::mouseClick(k->CmdZoom, Qt::LeftButton);
+    QCOMPARE(k->CmdZoom->Caption(), QStringLiteral("1 : 1"));
+    QCOMPARE(k->Picture2->size(), QSize(14985, 9));
+    QCOMPARE(barOf(k->HScroll1), (Bar{true, 14475, 145, 1448}));
+    QCOMPARE(z.win.messages.shown.size(), 1);
+
+    QTest::mouseClick(k->CmdZoom, Qt::LeftButton);  // natural size again: the bar cannot follow
+    QCOMPARE(k->CmdZoom->Caption(), QStringLiteral("縮小"));
+    QCOMPARE(z.win.messages.shown.size(), 2);
+    QCOMPARE(z.win.messages.shown.last().title, QStringLiteral("Renbanker"));
+    QCOMPARE(barOf(k->HScroll1), (Bar{true, 14475, 145, 1448}));
+    QVERIFY(k->isVisible());
+  }
+
+  // Too high: the vertical bar fails first and the horizontal one is not fitted.
+  void pictureHigherThanTheScrollRange() {
+    Zoomed z(rbtest::encodePicture(rbtest::twoTone(20, 33300, Colours[0], Qt::gray), "jpeg"));
+    rb::view::FrmKakudai *k = z.win.zoom();
+    QCOMPARE(z.win.messages.shown.size(), 1);
+    QVERIFY(z.win.messages.shown.first().text.contains(QStringLiteral("高さ")));
+    QCOMPARE(barOf(k->VScroll1), (Bar{true, 32767, 1, 1}));
+    QCOMPARE(barOf(k->HScroll1), (Bar{true, 32767, 1, 1}));  // as designed, not hidden
   }
 };
 

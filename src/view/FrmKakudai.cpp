@@ -147,7 +147,7 @@ void FrmKakudai::showEvent(QShowEvent *event) {
   m_sizedWithFrame = true;
   QTimer::singleShot(0, this, [this] {
     const QSize frame = frameGeometry().size() - size();
-    if (!frame.isNull()) resize(Px(8000) - frame.width(), Px(8500) - frame.height());
+    if (frame.width() > 0 || frame.height() > 0) resize(Px(8000) - frame.width(), Px(8500) - frame.height());
   });
 }
 
