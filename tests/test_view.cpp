@@ -266,24 +266,18 @@ class TestView : public QObject {
     QTest::addColumn<int>("start");  // File3's entry before the steps, -1 none
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("position");
-    QTest::newRow("next") << 5 << 0 << "n"
-                          << "2/5";
-    QTest::newRow("next on the last wraps to the first") << 5 << 4 << "n"
-                                                         << "1/5";
-    QTest::newRow("previous on the first wraps to the last") << 5 << 0 << "p"
-                                                             << "5/5";
-    QTest::newRow("all the way round") << 5 << 2 << "nnnnn"
-                                       << "3/5";
-    QTest::newRow("back and forth, wrapping backwards") << 5 << 2 << "ppnpp"
-                                                        << "5/5";
-    QTest::newRow("single entry, next") << 1 << 0 << "n"
-                                        << "1/1";
-    QTest::newRow("single entry, previous") << 1 << 0 << "p"
-                                            << "1/1";
-    QTest::newRow("nothing selected, next") << 5 << -1 << "n"
-                                            << "1/5";
-    QTest::newRow("nothing selected, previous") << 5 << -1 << "p"
-                                                << "5/5";
+    auto row = [](const char *name, int files, int start, const char *steps, const char *position) {
+      QTest::newRow(name) << files << start << QString::fromLatin1(steps) << QString::fromLatin1(position);
+    };
+    row("next", 5, 0, "n", "2/5");
+    row("next on the last wraps to the first", 5, 4, "n", "1/5");
+    row("previous on the first wraps to the last", 5, 0, "p", "5/5");
+    row("all the way round", 5, 2, "nnnnn", "3/5");
+    row("back and forth, wrapping backwards", 5, 2, "ppnpp", "5/5");
+    row("single entry, next", 1, 0, "n", "1/1");
+    row("single entry, previous", 1, 0, "p", "1/1");
+    row("nothing selected, next", 5, -1, "n", "1/5");
+    row("nothing selected, previous", 5, -1, "p", "5/5");
   }
 
   void navigation() {
