@@ -294,7 +294,7 @@ class TestView : public QObject {
     if (start >= 0)
       w.File3->setListIndex(start);
     else
-      w.Dir2->Refresh(), w.File3->Refresh();  // listed again: nothing selected
+      w.File3->Refresh();  // listed again: nothing selected
     for (QChar s : steps) s == QLatin1Char('n') ? win.next() : win.previous();
     QCOMPARE(win.position(), position);
     const int shown = position.section(QLatin1Char('/'), 0, 0).toInt() - 1;
