@@ -1,7 +1,5 @@
 #include "Picture.h"
 
-#include <QPainter>
-
 namespace rb {
 
 struct Picture::Data {
@@ -38,15 +36,6 @@ QImage Picture::ScaledTo(QSize target) const {
   const QImage &source = HasFull() ? d->full : d->shown;
   if (source.size() == target) return source;
   return source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-void Picture::Draw(QPainter &painter, const QRect &target) const {
-  if (!d || target.isEmpty()) return;
-  const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-  if (ratio == 1.0) return painter.drawImage(target.topLeft(), ScaledTo(target.size()));
-  QImage image = ScaledTo((QSizeF(target.size()) * ratio).toSize());
-  image.setDevicePixelRatio(ratio);
-  painter.drawImage(target.topLeft(), image);
 }
 
 }  // namespace rb

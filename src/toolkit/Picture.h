@@ -5,8 +5,6 @@
 
 #include <memory>
 
-class QPainter;
-
 namespace rb {
 
 // A loaded picture. Copies share one decoding, so a box handed another box's picture
@@ -32,7 +30,6 @@ class Picture {
   // The picture scaled into target: the finest decoding there is, averaged down (not
   // merely sampled) when it is larger than the target.
   QImage ScaledTo(QSize target) const;
-  void Draw(QPainter &painter, const QRect &target) const;
 
  private:
   struct Data;

@@ -131,8 +131,6 @@ void PictureBox::PaintPicture(const rb::Picture &picture, double x, double y, do
   inner->update();
 }
 
-void PictureBox::Cls() { m_area->clear(); }
-
 QWidget *PictureBox::Inside() const { return m_area; }
 
 QImage PictureBox::Canvas() const { return area()->snapshot(); }

@@ -45,7 +45,6 @@ class PictureBox : public QFrame {
 
   // Paints the picture scaled into the rectangle, in the box's own unit.
   void PaintPicture(const rb::Picture &picture, double x, double y, double width, double height);
-  void Cls();  // clears the canvas to the background
 
   QWidget *Inside() const;
   // What the canvas holds, in device pixels (the background where nothing is painted).
