@@ -3,12 +3,16 @@
 // the zoom window with its sizes, scroll ranges, toggle and closing.
 #include "MainWindowFixture.h"
 #include "PictureFiles.h"
+#include "PlatformLayer.h"
 #include "toolkit/Failure.h"
 #include "toolkit/IndexPointModule.h"
 
 #include <QAction>
 #include <QPointer>
 #include <QScrollBar>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using rb::IndexPointModule::IndexPoint;
 using rbtest::near;
@@ -430,6 +434,31 @@ class TestView : public QObject {
     win.next();  // and the program goes on
     QCOMPARE(win.position(), QStringLiteral("3/3"));
     QVERIFY(near(win.shownColour(), Colours[2]));
+  }
+
+  // A name that is not valid UTF-8 (an old camera's Shift_JIS "写真.jpg"): shown by its
+  // bytes, its size and its picture, and opened in the zoom window.
+  void nameThatIsNotText() {
+    RBTEST_NEEDS_UNDECODABLE_NAMES();
+    TestDir dir;
+    const QByteArray native = QFile::encodeName(dir.path()) + "/\x8e\xca\x90\x5e.jpg";
+    const QByteArray jpeg = rbtest::encodePicture(rbtest::twoTone(64, 48, Colours[4], Qt::gray), "jpeg");
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, jpeg.constData(), size_t(jpeg.size())), ssize_t(jpeg.size()));
+    ::close(fd);
+    Window win;
+    auto &w = win.w;
+    w.Dir2->setPath(dir.path());
+    win.viewMode();
+    QVERIFY2(win.messages.shown.isEmpty(), qPrintable(win.messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(win.position(), QStringLiteral("1/1"));
+    QCOMPARE(w.LabelFileSize->Caption(), QStringLiteral("%1KB").arg(jpeg.size() / 1024));
+    QVERIFY(near(win.shownColour(), Colours[4]));
+    win.doubleClickPicture();
+    QVERIFY(win.zoom());
+    QVERIFY(win.messages.shown.isEmpty());
+    ::unlink(native.constData());  // the temporary folder cannot name it to remove it
   }
 
   // A portrait photo stored on its side with EXIF orientation 6 is shown upright: the
