@@ -711,6 +711,28 @@ class TestView : public QObject {
     QCOMPARE(win.zoom()->VScroll1->Max(), 32767);  // a fresh window
   }
 
+  // Nothing shown yet (the first entry could not be loaded): the window opens, empty,
+  // and the report says why.
+  void zoomWithNothingShown() {
+    TestDir dir;
+    dir.write(QStringLiteral("a.txt"), "not a picture");
+    Window win;
+    auto &w = win.w;
+    w.Kaku->Item(4)->trigger();
+    w.Dir2->setPath(dir.path());
+    win.viewMode();
+    QCOMPARE(win.messages.shown.size(), 1);
+    win.doubleClickPicture();
+    QVERIFY(win.zoom() && win.zoom()->isVisible());
+    QCOMPARE(win.messages.shown.size(), 2);
+    QCOMPARE(win.messages.shown.last().title, QStringLiteral("Error"));
+    QCOMPARE(win.messages.shown.last().text,
+             QStringLiteral("ファイル「%1」を拡大できません：表示している画像がありません")
+                 .arg(dir.file(QStringLiteral("a.txt"))));
+    QTest::mouseClick(win.zoom()->CmdZoom, Qt::LeftButton);  // and the toggle does no harm
+    QCOMPARE(win.messages.shown.size(), 2);
+  }
+
   // Past 510 + 32767 pixels the scroll range cannot follow: the opening reports the
   // overflow, the bar keeps its earlier range, and the toggle goes on working.
   void pictureWiderThanTheScrollRange() {

@@ -43,8 +43,6 @@ FrmKakudai::FrmKakudai(MessageSink &messages) : QWidget(nullptr), m_dispatch(mes
   ImageKakudai->hide();
   VScroll1 = new ScrollBar(Qt::Vertical, this);
   HScroll1 = new ScrollBar(Qt::Horizontal, this);
-  VScroll1->setMax(32767);
-  HScroll1->setMax(32767);
   CmdZoom = new CommandButton(Shrink, this);
   CmdClose = new CommandButton(QStringLiteral("閉じる"), this);
 
@@ -83,10 +81,12 @@ void FrmKakudai::setCanvasSize(double width, double height) {
   Picture2->setHeight(height);
 }
 
-void FrmKakudai::ShowPicture(const Picture &picture) {
+void FrmKakudai::ShowPicture(const Picture &picture, const QString &fileName) {
+  m_fileName = fileName;
   if (picture.isNull())
-    throw Failure(Failure::InvalidPicture,
-                  QStringLiteral("拡大する画像がありません（画像を表示できなかったファイルです）"));
+    throw Failure(
+        Failure::InvalidPicture,
+        QStringLiteral("ファイル「%1」を拡大できません：表示している画像がありません").arg(fileName));
   ImageKakudai->setPicture(picture);
   setCanvasSize(ImageKakudai->Width(), ImageKakudai->Height());
   Picture2->PaintPicture(picture, 0, 0, Picture2->ScaleWidth(), Picture2->ScaleHeight());
@@ -97,7 +97,7 @@ void FrmKakudai::ShowPicture(const Picture &picture) {
 void FrmKakudai::SetScroll() {
   // Each bar: hidden when the canvas fits that way (its range untouched), otherwise
   // shown with a range of the overhang and steps of a hundredth and a tenth of it.
-  auto fit = [](ScrollBar *bar, double canvas, double viewport, const QString &side) {
+  auto fit = [this](ScrollBar *bar, double canvas, double viewport, const QString &side) {
     const qint32 d = RoundToInt32(canvas - viewport, QStringLiteral("スクロールの範囲"));
     if (d <= 0) {
       bar->hide();
@@ -105,12 +105,13 @@ void FrmKakudai::SetScroll() {
     }
     bar->show();
     if (d > 32767)
-      throw Failure(Failure::Overflow,
-                    QStringLiteral("画像の%1が %2 ピクセルあり、拡大表示ではスクロールしきれません"
-                                   "（スクロールできるのは %3 ピクセルまでです）")
-                        .arg(side)
-                        .arg(canvas)
-                        .arg(viewport + 32767));
+      throw Failure(
+          Failure::Overflow,
+          QStringLiteral("ファイル「%1」の画像は%2が %3 ピクセルあり、拡大表示ではスクロールしきれません"
+                         "（スクロールできるのは %4 ピクセルまでです）")
+              .arg(m_fileName, side)
+              .arg(canvas)
+              .arg(viewport + 32767));
     bar->setMax(d);
     bar->setSmallChange(bar->Max() / 100 + 1);
     bar->setLargeChange(bar->Max() / 10 + 1);

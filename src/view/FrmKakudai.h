@@ -28,8 +28,9 @@ class FrmKakudai : public QWidget {
   // when a bar's range would pass 32767.
   void SetScroll();
   // The opening's steps on this window: the picture at its natural size, the caption
-  // "縮小", the bars fitted (their values kept). Fails as SetScroll does.
-  void ShowPicture(const Picture &picture);
+  // "縮小", the bars fitted (their values kept). Fails as SetScroll does. The file's
+  // name is for the failures' descriptions.
+  void ShowPicture(const Picture &picture, const QString &fileName);
 
   PictureBox *Picture1;    // the viewport
   PictureBox *Picture2;    // the canvas, inside the viewport
@@ -53,6 +54,7 @@ class FrmKakudai : public QWidget {
   void setCanvasSize(double width, double height);
 
   Dispatcher m_dispatch;
+  QString m_fileName;
   bool m_sizedWithFrame = false;
 };
 

@@ -162,7 +162,7 @@ void ViewMode::OpenZoom() {
   m_zoom->show();
   m_zoom->raise();
   m_zoom->activateWindow();
-  m_zoom->ShowPicture(c.Image1.Picture());
+  m_zoom->ShowPicture(c.Image1.Picture(), FullFileName(m_state.ViewPath, platform::decodeName(shownName())));
 }
 
 void ViewMode::CloseZoom() {
