@@ -58,6 +58,17 @@ struct Window : rbtest::LoadedWindow {
   rb::view::FrmKakudai *zoom() { return w.View().ZoomWindow(); }
 };
 
+// Pictures p01.jpg .. in a folder, shown in view mode.
+struct InView {
+  TestDir dir;
+  Window win;
+  explicit InView(int files) {
+    makePictures(dir, files);
+    win.w.Dir2->setPath(dir.path());
+    win.viewMode();
+  }
+};
+
 // A picture of its own in a folder, shown in view mode, its zoom window opened.
 struct Zoomed {
   TestDir dir;
@@ -250,12 +261,9 @@ class TestView : public QObject {
 
   // Leaving after browsing selects the entry last shown in File2.
   void leavingSelectsTheLastShown() {
-    TestDir dir;
-    makePictures(dir, 9);
-    Window win;
+    InView view(9);
+    auto &[dir, win] = view;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
-    win.viewMode();
     for (int i = 0; i < 6; ++i) win.next();
     QCOMPARE(win.position(), QStringLiteral("7/9"));
     win.viewMode();
@@ -413,12 +421,9 @@ class TestView : public QObject {
   // A file deleted by another program since the list was read: reported when its size is
   // taken, the position already shown.
   void fileThatVanished() {
-    TestDir dir;
-    makePictures(dir, 3);
-    Window win;
+    InView view(3);
+    auto &[dir, win] = view;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
-    win.viewMode();
     const QString sizeBefore = w.LabelFileSize->Caption();
     QVERIFY(QFile::remove(dir.file(nameOf(1))));
     win.next();
@@ -482,12 +487,9 @@ class TestView : public QObject {
 
   // Stepping reads the next picture ahead in the direction of travel.
   void readsAheadInTheDirectionOfTravel() {
-    TestDir dir;
-    makePictures(dir, 6);
-    Window win;
+    InView view(6);
+    auto &[dir, win] = view;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
-    win.viewMode();
     rb::view::PictureCache &cache = w.View().Pictures();
     cache.WaitForReadAhead();
     win.next();  // 2/6, read ahead: 3
@@ -670,12 +672,9 @@ class TestView : public QObject {
 
   void zoomCloses() {
     QFETCH(QString, how);
-    TestDir dir;
-    makePictures(dir, 3);
-    Window win;
+    InView view(3);
+    auto &[dir, win] = view;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
-    win.viewMode();
     win.doubleClickPicture();
     QPointer<rb::view::FrmKakudai> k = win.zoom();
     QVERIFY(k && k->isVisible());
