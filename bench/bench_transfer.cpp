@@ -9,13 +9,19 @@
 // never leaves a torn file); plain cp leaves its data in the page cache, so the flushed
 // cp is the like-for-like figure, and both are shown.
 //
-//   bench_transfer [rounds] [files]     (default 3 rounds; 1000 / 10000 files)
+// Each of the program's figures is given twice: through the whole file operation as the
+// commands call it (SHFileOperationA: the worker, the checks, the progress window), and
+// through the file calls alone.
+//
+//   bench_transfer [rounds] [files]     (default 3 rounds; 1000 copies, 10 times as many moves)
 #include "platform/CopyBatch.h"
 #include "platform/FileTransfer.h"
 #include "platform/Trash.h"
 #include "platform/TrashNames.h"
+#include "toolkit/MessageSink.h"
+#include "transfer/FileModule1.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -102,218 +108,236 @@ void fresh(const QString &folder) {
   if (!QDir().mkpath(folder)) die("mkpath");
 }
 
-struct Row {
-  const char *what;
-  const char *baseline;
-  double target;  // 0: shown, no target
-  std::vector<double> own, plain;
+// One way of doing a scenario's work: made ready (untimed), then run (timed).
+struct Side {
+  const char *name;
+  std::function<void()> prepare, run;
+  std::vector<double> ms = {};
 };
 
-void report(const Row &row) {
-  std::vector<double> ratios;
-  for (size_t i = 0; i < row.own.size(); ++i) ratios.push_back(row.own[i] / row.plain[i]);
-  const double ratio = median(ratios);
-  std::printf("  against %-42s %9.1f ms   ratio %.2fx", row.baseline, median(row.plain), ratio);
-  if (row.target > 0)
-    std::printf("   target <= %.1fx: %s", row.target, ratio <= row.target ? "met" : "NOT met");
+// Rounds in which every side runs once, each round starting one side later, so no side
+// always meets the disk just after the same other.
+void measure(std::vector<Side> &sides, int rounds) {
+  for (int r = 0; r < rounds; ++r)
+    for (size_t k = 0; k < sides.size(); ++k) {
+      Side &side = sides[(k + size_t(r)) % sides.size()];
+      side.prepare();
+      side.ms.push_back(msOf(side.run));
+    }
+}
+
+// The program's sides (the first `own`) against each baseline, by the median of each
+// round's ratio; `targets` holds the target against each baseline (0: none).
+void report(const QString &title, const std::vector<Side> &sides, size_t own,
+            const std::vector<double> &targets) {
+  std::printf("%s\n", qPrintable(title));
+  for (const Side &side : sides) {
+    std::printf("  %-44s %9.1f ms   rounds:", side.name, median(side.ms));
+    for (double ms : side.ms) std::printf(" %.0f", ms);
+    std::printf("\n");
+  }
+  for (size_t o = 0; o < own; ++o)
+    for (size_t b = own; b < sides.size(); ++b) {
+      std::vector<double> ratios;
+      for (size_t i = 0; i < sides[o].ms.size(); ++i) ratios.push_back(sides[o].ms[i] / sides[b].ms[i]);
+      const double ratio = median(ratios), target = targets[b - own];
+      std::printf("  %s / %s: %.2fx", sides[o].name, sides[b].name, ratio);
+      if (target > 0) std::printf("   target <= %.1fx: %s", target, ratio <= target ? "met" : "NOT met");
+      std::printf("\n");
+    }
   std::printf("\n");
 }
 
-void header(const char *what, const std::vector<double> &own) {
-  std::printf("%s\n  Renbanker %50.1f ms   rounds:", what, median(own));
-  for (double ms : own) std::printf(" %.0f", ms);
-  std::printf("\n");
+// The questions of the file operation: the trash question is answered "はい"; any other
+// means the measured run went wrong.
+class BenchMessages final : public rb::MessageSink {
+ public:
+  void show(QWidget *, const QString &text, rb::MessageIcon, const QString &) override {
+    std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
+    std::exit(2);
+  }
+  rb::Reply ask(QWidget *, const rb::Question &q) override {
+    if (q.kind != QLatin1String("trash")) {
+      std::fprintf(stderr, "unexpected question: %s\n", qPrintable(q.text));
+      std::exit(2);
+    }
+    return {0, rb::Captions::Yes, false};
+  }
+};
+
+// The whole file operation as a command calls it: the name list, the worker, the checks
+// and the questions (none here), the progress window after half a second.
+void operation(quint32 func, const QByteArray &folder, const std::vector<QByteArray> &names,
+               const QByteArray &to, rb::MessageSink &messages) {
+  namespace F = rb::transfer::FileModule1;
+  F::SHFILEOPSTRUCT op;
+  op.wFunc = func;
+  for (const QByteArray &n : names) op.pFrom += folder + '/' + n + '\0';
+  op.pFrom += '\0';
+  if (func == F::FO_DELETE)
+    op.fFlags = F::FOF_ALLOWUNDO;
+  else
+    op.pTo = to + '/' + QByteArray(2, '\0');
+  if (F::SHFileOperationA(op, messages) != 0) die("SHFileOperationA");
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
   const int manyCopies = argc > 2 ? std::atoi(argv[2]) : 1000;
-  const int manyMoves = argc > 2 ? std::atoi(argv[2]) * 10 : 10000;
+  const int manyMoves = manyCopies * 10;
   QTemporaryDir root;
   qputenv("XDG_DATA_HOME", native(root.path() + QStringLiteral("/data")));
   const QString src = root.path() + QStringLiteral("/src"), dst = root.path() + QStringLiteral("/dst");
-  QDir().mkpath(src);
+  const QByteArray nsrc = native(src), ndst = native(dst);
+  BenchMessages messages;
+  std::printf("median of %d rounds; a ratio is the median of each round's own ratio\n\n", rounds);
 
-  // ---- one 1 GiB file ----
+  // ---- copies ----
   const QByteArray block = randomBlock(3 << 20);
-  writeFile(native(src + QStringLiteral("/big.jpg")), block, qint64(1) << 30);
-  Row bigCp{"", "cp", 1.1, {}, {}}, bigCpSync{"", "cp, then its copy flushed (sync -d)", 1.1, {}, {}};
-  std::vector<double> bigOwn;
-  for (int r = 0; r < rounds; ++r) {
-    auto own = [&] {
-      fresh(dst);
-      bigOwn.push_back(msOf([&] {
-        if (!rb::platform::copyFile(native(src + QStringLiteral("/big.jpg")),
-                                    native(dst + QStringLiteral("/big.jpg")), WhenTaken::Refuse)
-                 .ok())
-          die("copyFile");
-      }));
-    };
-    if (r % 2) own();
-    fresh(dst);
-    bigCp.plain.push_back(msOf([&] { run(QStringLiteral("cp"), {src + QStringLiteral("/big.jpg"), dst}); }));
-    fresh(dst);
-    bigCpSync.plain.push_back(msOf([&] {
-      shell(QStringLiteral("cp %1 %2 && sync -d %2/big.jpg")
-                .arg(quoted(src + QStringLiteral("/big.jpg")), quoted(dst)));
-    }));
-    if (!(r % 2)) own();
-  }
-  bigCp.own = bigCpSync.own = bigOwn;
-  QFile::remove(src + QStringLiteral("/big.jpg"));
-
-  // ---- 1,000 files of 3 MiB ----
-  for (int i = 0; i < manyCopies; ++i)
-    writeFile(native(src + QLatin1Char('/')) + name("IMG_", i), block, 3 << 20);
-  Row manyCp{"", "cp", 1.1, {}, {}}, manyCpSync{"", "cp, then its copies flushed (sync -d)", 1.1, {}, {}};
-  std::vector<double> manyOwn;
-  const QString all = quoted(src) + QStringLiteral("/*");
-  for (int r = 0; r < rounds; ++r) {
-    auto own = [&] {
-      fresh(dst);
-      manyOwn.push_back(msOf([&] {
-        // As the file operation copies a list: in batches flushed together.
-        const QByteArray from = native(src) + '/', to = native(dst) + '/';
-        rb::platform::CopyBatch batch;
-        auto flush = [&] {
-          for (const auto &done : batch.flush())
-            if (!done.result.ok()) die("CopyBatch::flush");
-        };
-        for (int i = 0; i < manyCopies; ++i) {
-          if (!batch.add(from + name("IMG_", i), to + name("IMG_", i), WhenTaken::Refuse, i).ok())
-            die("CopyBatch::add");
-          if (batch.full()) flush();
-        }
-        flush();
-      }));
-    };
-    if (r % 2) own();
-    fresh(dst);
-    manyCp.plain.push_back(msOf([&] { shell(QStringLiteral("cp %1 %2").arg(all, quoted(dst))); }));
-    fresh(dst);
-    manyCpSync.plain.push_back(
-        msOf([&] { shell(QStringLiteral("cp %1 %2 && sync -d %2/*").arg(all, quoted(dst))); }));
-    if (!(r % 2)) own();
-  }
-  manyCp.own = manyCpSync.own = manyOwn;
   fresh(src);
-  fresh(dst);
-
-  // ---- move of 10,000 files within one disk: to and fro, each side one way ----
-  for (int i = 0; i < manyMoves; ++i) writeFile(native(src + QLatin1Char('/')) + name("IMG_", i), "jpeg", 4);
-  Row move{"", "a renameat2 loop", 1.2, {}, {}};
-  {
-    std::vector<std::pair<QByteArray, QByteArray>> there, back;
-    for (int i = 0; i < manyMoves; ++i) {
-      there.emplace_back(native(src) + '/' + name("IMG_", i), native(dst) + '/' + name("IMG_", i));
-      back.emplace_back(there.back().second, there.back().first);
-    }
-    auto own = [&](const auto &pairs) {
-      move.own.push_back(msOf([&] {
-        for (const auto &[from, to] : pairs)
-          if (!rb::platform::moveFile(from, to, WhenTaken::Refuse).ok()) die("moveFile");
-      }));
+  writeFile(nsrc + "/big.jpg", block, qint64(1) << 30);
+  const auto copySides = [&](const std::vector<QByteArray> &names) {
+    const QString all =
+        names.size() == 1 ? quoted(src + QStringLiteral("/big.jpg")) : quoted(src) + QStringLiteral("/*");
+    const auto clean = [&] { fresh(dst); };
+    return std::vector<Side>{
+        {"file operation (SHFileOperationA)", clean,
+         [&, names] { operation(rb::transfer::FileModule1::FO_COPY, nsrc, names, ndst, messages); }},
+        {"file calls (CopyBatch)", clean,
+         [&, names] {
+           rb::platform::CopyBatch batch;
+           auto flush = [&] {
+             for (const auto &done : batch.flush())
+               if (!done.result.ok()) die("CopyBatch::flush");
+           };
+           for (size_t i = 0; i < names.size(); ++i) {
+             if (!batch.roomFor(1)) flush();
+             if (!batch.add(nsrc + '/' + names[i], ndst + '/' + names[i], WhenTaken::Refuse, int(i)).ok())
+               die("CopyBatch::add");
+             if (batch.full()) flush();
+           }
+           flush();
+         }},
+        {"cp", clean, [&, all] { shell(QStringLiteral("cp %1 %2").arg(all, quoted(dst))); }},
+        {"cp, its copies then flushed (sync -d)", clean,
+         [&, all] { shell(QStringLiteral("cp %1 %2 && sync -d %2/*").arg(all, quoted(dst))); }},
     };
-    auto plain = [&](const auto &pairs) {
-      move.plain.push_back(msOf([&] {
-        for (const auto &[from, to] : pairs)
-          if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
-            die("renameat2");
-      }));
-    };
-    for (int r = 0; r < rounds; ++r) {
-      if (r % 2) {
-        plain(there);
-        own(back);
-      } else {
-        own(there);
-        plain(back);
-      }
-    }
-  }
-  fresh(src);
-  fresh(dst);
-
-  // ---- delete of 10,000 files into the trash ----
-  const QString trash = root.path() + QStringLiteral("/data/Trash");
-  const QString plainTrash = root.path() + QStringLiteral("/plain-trash");
-  Row trashLoop{"", "a loop of the same info files and renames", 1.5, {}, {}};
-  Row trashGio{"", "gio trash", 0, {}, {}};
-  const bool haveGio = !QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty();
-  auto fill = [&] {
-    fresh(src);
-    for (int i = 0; i < manyMoves; ++i)
-      writeFile(native(src + QLatin1Char('/')) + name("IMG_", i), "jpeg", 4);
   };
-  for (int r = 0; r < rounds; ++r) {
-    auto own = [&] {
-      fill();
-      QDir(trash).removeRecursively();
-      trashLoop.own.push_back(msOf([&] {
-        rb::platform::Trash t;
-        const QByteArray from = native(src) + '/';
-        for (int i = 0; i < manyMoves; ++i)
-          if (!t.put(from + name("IMG_", i)).ok()) die("Trash::put");
-      }));
-    };
-    if (r % 2) own();
-    fill();
-    fresh(plainTrash + QStringLiteral("/files"));
-    fresh(plainTrash + QStringLiteral("/info"));
-    trashLoop.plain.push_back(msOf([&] {
-      const int files =
-          ::open(native(plainTrash + QStringLiteral("/files")).constData(), O_RDONLY | O_DIRECTORY);
-      const int info =
-          ::open(native(plainTrash + QStringLiteral("/info")).constData(), O_RDONLY | O_DIRECTORY);
-      const QByteArray from = native(src) + '/';
-      for (int i = 0; i < manyMoves; ++i) {
-        const QByteArray n = name("IMG_", i), path = from + n;
-        const std::time_t now = std::time(nullptr);
-        std::tm local;
-        ::localtime_r(&now, &local);
-        char date[32];
-        std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
-        const QByteArray text = rb::platform::trashInfoText(path, date);
-        const int fd =
-            ::openat(info, (n + ".trashinfo").constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 || ::write(fd, text.constData(), size_t(text.size())) != text.size()) die("info file");
-        ::close(fd);
-        if (::renameat2(AT_FDCWD, path.constData(), files, n.constData(), RENAME_NOREPLACE) != 0)
-          die("renameat2");
-      }
-      ::close(files);
-      ::close(info);
-    }));
-    if (haveGio) {
-      fill();
-      QDir(trash).removeRecursively();
-      QStringList args{QStringLiteral("trash")};
-      for (int i = 0; i < manyMoves; ++i)
-        args << src + QLatin1Char('/') + QString::fromLatin1(name("IMG_", i));
-      trashGio.plain.push_back(msOf([&] { run(QStringLiteral("gio"), args); }));
-      if (!QDir(src).isEmpty()) std::fprintf(stderr, "gio trash left files behind\n");
-    }
-    if (!(r % 2)) own();
+  {
+    std::vector<Side> sides = copySides({"big.jpg"});
+    measure(sides, rounds);
+    report(QStringLiteral("copy of one 1 GiB file"), sides, 2, {1.1, 1.1});
   }
-  trashGio.own = trashLoop.own;
+  fresh(src);
+  std::vector<QByteArray> copies;
+  for (int i = 0; i < manyCopies; ++i) {
+    copies.push_back(name("IMG_", i));
+    writeFile(nsrc + '/' + copies.back(), block, 3 << 20);
+  }
+  {
+    std::vector<Side> sides = copySides(copies);
+    measure(sides, rounds);
+    report(QStringLiteral("copy of %1 files of 3 MiB").arg(manyCopies), sides, 2, {1.1, 1.1});
+  }
 
-  std::printf("median of %d rounds; ratio = median of each round's Renbanker / baseline\n\n", rounds);
-  header("copy of one 1 GiB file", bigOwn);
-  report(bigCp);
-  report(bigCpSync);
-  header(qPrintable(QStringLiteral("copy of %1 files of 3 MiB").arg(manyCopies)), manyOwn);
-  report(manyCp);
-  report(manyCpSync);
-  header(qPrintable(QStringLiteral("move of %1 files within one file system").arg(manyMoves)), move.own);
-  report(move);
-  header(qPrintable(QStringLiteral("delete of %1 files into the trash").arg(manyMoves)), trashLoop.own);
-  report(trashLoop);
-  if (haveGio)
-    report(trashGio);
-  else
-    std::printf("  (gio is not installed)\n");
+  // ---- moves within one file system ----
+  fresh(src);
+  fresh(dst);
+  std::vector<QByteArray> moves;
+  for (int i = 0; i < manyMoves; ++i) {
+    moves.push_back(name("IMG_", i));
+    writeFile(nsrc + '/' + moves.back(), "jpeg", 4);
+  }
+  {
+    // Each side moves the files from src to dst; they are put back, untimed, before the next.
+    const auto back = [&] {
+      for (const QByteArray &n : moves)
+        if (::access((ndst + '/' + n).constData(), F_OK) == 0 &&
+            ::rename((ndst + '/' + n).constData(), (nsrc + '/' + n).constData()) != 0)
+          die("rename back");
+    };
+    std::vector<Side> sides{
+        {"file operation (SHFileOperationA)", back,
+         [&] { operation(rb::transfer::FileModule1::FO_MOVE, nsrc, moves, ndst, messages); }},
+        {"file calls (moveFile)", back,
+         [&] {
+           for (const QByteArray &n : moves)
+             if (!rb::platform::moveFile(nsrc + '/' + n, ndst + '/' + n, WhenTaken::Refuse).ok())
+               die("moveFile");
+         }},
+        {"a renameat2 loop", back,
+         [&] {
+           for (const QByteArray &n : moves)
+             if (::renameat2(AT_FDCWD, (nsrc + '/' + n).constData(), AT_FDCWD, (ndst + '/' + n).constData(),
+                             RENAME_NOREPLACE) != 0)
+               die("renameat2");
+         }},
+    };
+    measure(sides, rounds);
+    report(QStringLiteral("move of %1 files within one file system").arg(manyMoves), sides, 2, {1.2});
+  }
+
+  // ---- delete into the trash ----
+  {
+    const QString trash = root.path() + QStringLiteral("/data/Trash");
+    const QString plainTrash = root.path() + QStringLiteral("/plain-trash");
+    const auto fill = [&] {
+      fresh(src);
+      QDir(trash).removeRecursively();
+      fresh(plainTrash + QStringLiteral("/files"));
+      fresh(plainTrash + QStringLiteral("/info"));
+      for (const QByteArray &n : moves) writeFile(nsrc + '/' + n, "jpeg", 4);
+    };
+    std::vector<Side> sides{
+        {"file operation (SHFileOperationA)", fill,
+         [&] { operation(rb::transfer::FileModule1::FO_DELETE, nsrc, moves, QByteArray(), messages); }},
+        {"file calls (Trash::put)", fill,
+         [&] {
+           rb::platform::Trash t;
+           for (const QByteArray &n : moves)
+             if (!t.put(nsrc + '/' + n).ok()) die("Trash::put");
+         }},
+        {"a loop of the same info files and renames", fill,
+         [&] {
+           const int files =
+               ::open(native(plainTrash + QStringLiteral("/files")).constData(), O_RDONLY | O_DIRECTORY);
+           const int info =
+               ::open(native(plainTrash + QStringLiteral("/info")).constData(), O_RDONLY | O_DIRECTORY);
+           for (const QByteArray &n : moves) {
+             const QByteArray path = nsrc + '/' + n;
+             const std::time_t now = std::time(nullptr);
+             std::tm local;
+             ::localtime_r(&now, &local);
+             char date[32];
+             std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+             const QByteArray text = rb::platform::trashInfoText(path, date);
+             const int fd = ::openat(info, (n + ".trashinfo").constData(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+             if (fd < 0 || ::write(fd, text.constData(), size_t(text.size())) != text.size())
+               die("info file");
+             ::close(fd);
+             if (::renameat2(AT_FDCWD, path.constData(), files, n.constData(), RENAME_NOREPLACE) != 0)
+               die("renameat2");
+           }
+           ::close(files);
+           ::close(info);
+         }},
+    };
+    const bool haveGio = !QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty();
+    if (haveGio)
+      sides.push_back({"gio trash", fill, [&] {
+                         QStringList args{QStringLiteral("trash")};
+                         for (const QByteArray &n : moves)
+                           args << src + QLatin1Char('/') + QString::fromLatin1(n);
+                         run(QStringLiteral("gio"), args);
+                       }});
+    measure(sides, rounds);
+    report(QStringLiteral("delete of %1 files into the trash").arg(manyMoves), sides, 2, {1.5, 0});
+    if (!haveGio) std::printf("(gio is not installed)\n");
+  }
   return 0;
 }

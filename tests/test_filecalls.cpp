@@ -309,8 +309,9 @@ class TestFileCalls : public QObject {
     // fusefat refuses a name that is not ASCII with EPERM, as it does a full disk.
     QTest::newRow("FAT refuses the name") << TestVolume::Fat << 4096 << QStringLiteral("写真.jpg")
                                           << qint64(100) << false << refuse << FileError::AccessDenied;
+    // fusefat says EPERM for a full disk too; the volume's free room tells the two apart.
     QTest::newRow("full FAT") << TestVolume::Fat << 1024 << jpg << qint64(2 << 20) << false << refuse
-                              << FileError::AccessDenied;
+                              << FileError::NoSpace;
     QTest::newRow("exFAT, new name") << TestVolume::ExFat << 16384 << jpg << qint64(3 << 20) << false
                                      << refuse << FileError::None;
     QTest::newRow("exFAT, replacing")
@@ -338,8 +339,8 @@ class TestFileCalls : public QObject {
     const QStringList before = target.read();
 
     const auto r = rb::platform::copyFile(source.native(name), target.native(name), whenTaken);
-    // fusefat's EPERM stands for a refused name and a full disk alike: that the copy
-    // failed is certain, its cause is what the layer could make of it.
+    // fusefat's EPERM for a refused name: that the copy failed is certain, its cause is
+    // what the layer could make of it.
     if (kind == TestVolume::Fat && error == FileError::AccessDenied)
       QVERIFY(!r.ok());
     else
@@ -439,14 +440,15 @@ class TestFileCalls : public QObject {
 
   // Several copies flushed together: none has its name before the flush, each has it
   // after, in the order added; a name taken meanwhile fails that copy alone; a cancel
-  // before the flush leaves nothing.
+  // stops the copy under way (nothing of it is left) and leaves the complete ones to be
+  // named.
   void batch_data() {
-    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("cancel");  // set while the last of five is added
     QTest::addColumn<bool>("across");  // a move to another volume: the sources go after the flush
     QTest::newRow("copies") << false << false;
-    QTest::newRow("cancelled before the flush") << true << false;
+    QTest::newRow("cancelled at the last") << true << false;
     QTest::newRow("moves to another volume") << false << true;
-    QTest::newRow("moves to another volume, cancelled") << true << true;
+    QTest::newRow("moves to another volume, cancelled at the last") << true << true;
   }
   void batch() {
     QFETCH(bool, cancel);
@@ -465,25 +467,31 @@ class TestFileCalls : public QObject {
     QVERIFY(source.make(lines));
     TransferProgress progress;
     rb::platform::CopyBatch batch(&progress);
+    QVERIFY(batch.roomFor(1 << 20));
+    QVERIFY(!batch.roomFor(qint64(1) << 30));
     for (int i = 0; i < 5; ++i) {
       const QString name = QStringLiteral("f%1.jpg").arg(i);
-      QVERIFY(batch.add(source.native(name), target.native(name), WhenTaken::Refuse, 10 + i, across).ok());
+      progress.cancel = cancel && i == 4;
+      const auto added =
+          batch.add(source.native(name), target.native(name), WhenTaken::Refuse, 10 + i, across);
+      QCOMPARE(added.error, progress.cancel ? FileError::Cancelled : FileError::None);
     }
     if (!kPortable) QCOMPARE(target.read(), QStringList());  // nameless until flushed
-    if (!kPortable && !cancel) QVERIFY(target.make({QStringLiteral("f3.jpg=taken meanwhile")}));
-    progress.cancel = cancel;
+    if (!kPortable) QVERIFY(target.make({QStringLiteral("f3.jpg=taken meanwhile")}));
     const auto done = batch.flush();
-    if (kPortable && cancel) QSKIP("the portable layer names each copy as it is added");
-    QCOMPARE(int(done.size()), 5);
+    const int added = cancel ? 4 : 5;
+    QCOMPARE(int(done.size()), added);
     QStringList expected, left;
     for (int i = 0; i < 5; ++i) {
-      QCOMPARE(done[i].tag, 10 + i);
-      const bool taken = i == 3 && !cancel && !kPortable;
-      const FileError error = cancel  ? FileError::Cancelled
-                              : taken ? FileError::AlreadyExists
-                                      : FileError::None;
-      QCOMPARE(done[i].result.error, error);
-      QCOMPARE(done[i].named, error == FileError::None);
+      const bool taken = i == 3 && !kPortable;
+      const FileError error = i >= added ? FileError::Cancelled
+                              : taken    ? FileError::AlreadyExists
+                                         : FileError::None;
+      if (i < added) {
+        QCOMPARE(done[i].tag, 10 + i);
+        QCOMPARE(done[i].result.error, error);
+        QCOMPARE(done[i].named, error == FileError::None);
+      }
       if (taken) expected << QStringLiteral("f3.jpg=taken meanwhile");
       if (error == FileError::None) expected << lines[i];
       if (!across || error != FileError::None) left << lines[i];

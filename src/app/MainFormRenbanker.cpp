@@ -88,6 +88,9 @@ void MainFormRenbanker::wire() {
   connect(CmdNext, &CommandButton::Click, this, &MainFormRenbanker::CmdNext_Click);
   connect(CmdPrevious, &CommandButton::Click, this, &MainFormRenbanker::CmdPrevious_Click);
   connect(Image1, &ImageBox::DblClick, this, &MainFormRenbanker::Image1_DblClick);
+  connect(CmdCopy, &CommandButton::Click, this, &MainFormRenbanker::CmdCopy_Click);
+  connect(CmdMove, &CommandButton::Click, this, &MainFormRenbanker::CmdMove_Click);
+  connect(CmdDeleat, &CommandButton::Click, this, &MainFormRenbanker::CmdDeleat_Click);
 }
 
 // The window frame is known only once the window is shown, so the first show centres

@@ -114,6 +114,10 @@ class MainFormRenbanker : public QMainWindow {
   void CmdNext_Click();
   void CmdPrevious_Click();
   void Image1_DblClick();
+  // Standard copy, move and delete
+  void CmdCopy_Click();
+  void CmdMove_Click();
+  void CmdDeleat_Click();
 
  protected:
   void closeEvent(QCloseEvent *event) override;  // QueryUnload

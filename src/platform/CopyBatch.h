@@ -19,6 +19,11 @@ class CopyBatch {
   CopyBatch(const CopyBatch &) = delete;
   CopyBatch &operator=(const CopyBatch &) = delete;
 
+  // The most that waits for one flush: few enough bytes that the flush, which no cancel
+  // can stop, ends within a tenth of a second or so; few enough open files.
+  static constexpr qint64 MaxBytes = 64 << 20;
+  static constexpr int MaxFiles = 64;
+
   struct Done {
     int tag = 0;
     FileResult result;
@@ -33,9 +38,12 @@ class CopyBatch {
 
   bool full() const;  // enough copies or bytes wait for the next flush
   bool empty() const;
+  // Whether a copy of `bytes` still fits before the next flush (a large file is better
+  // flushed on its own, so the copies before it are done when it starts).
+  bool roomFor(qint64 bytes) const;
 
   // Flushes the waiting copies to the disk and names them, in the order they were added.
-  // A cancel seen before the names are given drops them all (Cancelled).
+  // A cancel does not stop it: the copies are complete, and what it waits for is bounded.
   std::vector<Done> flush();
 
  private:

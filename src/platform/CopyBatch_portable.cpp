@@ -13,13 +13,17 @@ namespace rb::platform {
 struct CopyBatch::Impl {
   TransferProgress *progress = nullptr;
   std::vector<Done> done;
+  qint64 bytes = 0;
 };
 
 CopyBatch::CopyBatch(TransferProgress *progress) : d(std::make_unique<Impl>()) { d->progress = progress; }
 CopyBatch::~CopyBatch() = default;
 
-bool CopyBatch::full() const { return !d->done.empty(); }
+bool CopyBatch::full() const { return d->done.size() >= size_t(MaxFiles) || d->bytes >= MaxBytes; }
 bool CopyBatch::empty() const { return d->done.empty(); }
+bool CopyBatch::roomFor(qint64 bytes) const {
+  return d->done.size() < size_t(MaxFiles) && d->bytes + bytes <= MaxBytes;
+}
 
 FileResult CopyBatch::add(const QByteArray &source, const QByteArray &target, WhenTaken whenTaken, int tag,
                           bool removeSource) {
@@ -47,12 +51,14 @@ FileResult CopyBatch::add(const QByteArray &source, const QByteArray &target, Wh
     }
   }
   d->done.push_back(r);
+  d->bytes += size;
   return FileResult::success();
 }
 
 std::vector<CopyBatch::Done> CopyBatch::flush() {
   std::vector<Done> done;
   done.swap(d->done);
+  d->bytes = 0;
   return done;
 }
 

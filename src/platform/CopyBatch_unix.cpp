@@ -7,6 +7,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -273,10 +274,15 @@ int moveLinkAcross(const QByteArray &source, const QByteArray &target, WhenTaken
   return ::unlink(source.constData()) == 0 ? 0 : errno;
 }
 
-// The limits of what waits for one flush: few enough bytes that the flush, which no
-// cancel can stop, ends within a tenth of a second or so; few enough open files.
-constexpr qint64 BatchBytes = 64 << 20;
-constexpr size_t BatchFiles = 64;
+// Some FUSE file systems (fusefat) answer a full disk with EPERM; when the volume has
+// less room than the rest of the copy needs, that is what the refusal means.
+int fullOrNot(int folder, int copy, qint64 size, int err) {
+  struct statvfs volume;
+  struct stat written;
+  if (::fstatvfs(folder, &volume) != 0 || ::fstat(copy, &written) != 0) return err;
+  const qint64 room = qint64(volume.f_bavail) * qint64(volume.f_frsize);
+  return room < size - qint64(written.st_size) + qint64(volume.f_frsize) ? ENOSPC : err;
+}
 
 struct Waiting {
   int tag = 0;
@@ -314,8 +320,11 @@ CopyBatch::~CopyBatch() {
     if (w.copy) w.copy->abandon();
 }
 
-bool CopyBatch::full() const { return d->waiting.size() >= BatchFiles || d->bytes >= BatchBytes; }
+bool CopyBatch::full() const { return d->waiting.size() >= size_t(MaxFiles) || d->bytes >= MaxBytes; }
 bool CopyBatch::empty() const { return d->waiting.empty(); }
+bool CopyBatch::roomFor(qint64 bytes) const {
+  return d->waiting.size() < size_t(MaxFiles) && d->bytes + bytes <= MaxBytes;
+}
 
 FileResult CopyBatch::add(const QByteArray &source, const QByteArray &target, WhenTaken whenTaken, int tag,
                           bool removeSource) {
@@ -357,6 +366,7 @@ FileResult CopyBatch::add(const QByteArray &source, const QByteArray &target, Wh
   if (const int err = copy->create()) return FileResult::fromErrno(err);
   int err = copyData(in.get(), copy->fd(), qint64(st.st_size), d->progress);
   if (err == 0) err = keepAttributes(copy->fd(), st);
+  if (err == EPERM || err == EACCES) err = fullOrNot(copy->folder(), copy->fd(), qint64(st.st_size), err);
   if (err) {
     copy->abandon();
     return FileResult::fromErrno(err);
@@ -376,19 +386,14 @@ std::vector<CopyBatch::Done> CopyBatch::flush() {
   // data written already and share its journal commit.
   for (Waiting &w : waiting)
     if (w.copy && w.result.ok()) w.result = FileResult::fromErrno(flushData(w.copy->fd()));
-  const bool cancelled = TransferProgress::cancelled(d->progress);
   std::vector<int> folders;  // of the named copies whose sources go
   for (Waiting &w : waiting) {
     Done r{w.tag, w.result, !w.copy && w.result.ok()};
     if (w.copy && r.result.ok()) {
-      if (cancelled) {
-        r.result = FileResult::fromErrno(ECANCELED);
-      } else {
-        r.result = FileResult::fromErrno(w.copy->commit(w.whenTaken));
-        r.named = r.result.ok();
-        if (r.named) restoreTime(w.copy->fd(), w.sourceStat);
-        if (r.named && w.removeSource) folders.push_back(w.copy->folder());
-      }
+      r.result = FileResult::fromErrno(w.copy->commit(w.whenTaken));
+      r.named = r.result.ok();
+      if (r.named) restoreTime(w.copy->fd(), w.sourceStat);
+      if (r.named && w.removeSource) folders.push_back(w.copy->folder());
     }
     if (w.copy && !r.named) w.copy->abandon();
     done.push_back(r);

@@ -32,6 +32,9 @@ struct FileFacts {
 // The facts of the file a path names, following links. NotFound when nothing is there.
 FileResult fileFacts(const QByteArray &path, FileFacts &out);
 
+// Whether anything has the name (a link that leads nowhere too).
+bool entryExists(const QByteArray &path);
+
 // Whether two paths name one file; false when either is missing.
 bool isSameFile(const QByteArray &a, const QByteArray &b);
 

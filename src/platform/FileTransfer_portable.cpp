@@ -148,6 +148,8 @@ FileResult fileFacts(const QByteArray &path, FileFacts &out) {
   return FileResult::success();
 }
 
+bool entryExists(const QByteArray &path) { return entryExists(QFileInfo(pathOf(path))); }
+
 bool isSameFile(const QByteArray &a, const QByteArray &b) {
   return sameCanonical(QFileInfo(pathOf(a)), QFileInfo(pathOf(b)));
 }

@@ -32,7 +32,11 @@ FileResult copyAlone(const QByteArray &source, const QByteArray &target, WhenTak
 FileResult fileFacts(const QByteArray &path, FileFacts &out) {
   struct stat st, link;
   if (::lstat(path.constData(), &link) != 0) return FileResult::fromErrno(errno);
-  if (!statOf(path, st)) return FileResult::fromErrno(errno);
+  // Only a link needs a second look, at what it leads to.
+  if (!S_ISLNK(link.st_mode))
+    st = link;
+  else if (!statOf(path, st))
+    return FileResult::fromErrno(errno);
   out.id = {quint64(st.st_dev), quint64(st.st_ino)};
   out.size = qint64(st.st_size);
   out.modified =
@@ -40,6 +44,11 @@ FileResult fileFacts(const QByteArray &path, FileFacts &out) {
   out.isFolder = S_ISDIR(st.st_mode);
   out.isLink = S_ISLNK(link.st_mode);
   return FileResult::success();
+}
+
+bool entryExists(const QByteArray &path) {
+  struct stat st;
+  return ::lstat(path.constData(), &st) == 0;
 }
 
 bool isSameFile(const QByteArray &a, const QByteArray &b) {

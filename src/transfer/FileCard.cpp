@@ -1,0 +1,43 @@
+#include "FileCard.h"
+
+#include "platform/FileTransfer.h"
+#include "toolkit/Failure.h"
+#include "toolkit/LoadPicture.h"
+
+namespace rb::transfer {
+
+namespace {
+
+constexpr int ThumbnailSide = 96;
+constexpr qint64 LargestThumbnailSource = 64 << 20;
+
+bool looksLikePicture(const QString &name) {
+  static const QStringList extensions{QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("gif"),
+                                      QStringLiteral("bmp"),  QStringLiteral("png"),  QStringLiteral("ico"),
+                                      QStringLiteral("webp"), QStringLiteral("tif"),  QStringLiteral("tiff")};
+  return extensions.contains(name.section(QLatin1Char('.'), -1).toLower());
+}
+
+}  // namespace
+
+FileCard FileCard::Of(const QByteArray &nativePath) {
+  FileCard card;
+  card.name = platform::decodeName(nativePath.mid(nativePath.lastIndexOf('/') + 1));
+  platform::FileFacts facts;
+  if (!platform::fileFacts(nativePath, facts).ok()) return card;
+  card.exists = true;
+  card.isFolder = facts.isFolder;
+  card.size = facts.size;
+  card.modified = facts.modified;
+  if (card.isFolder || card.size > LargestThumbnailSource || !looksLikePicture(card.name)) return card;
+  try {
+    const Picture picture = LoadPicture(nativePath, {QSize(ThumbnailSide, ThumbnailSide)});
+    card.thumbnail =
+        picture.ScaledTo(picture.Size().scaled(ThumbnailSide, ThumbnailSide, Qt::KeepAspectRatio));
+  } catch (const Failure &) {
+    // Not a picture after all: the icon stands for it.
+  }
+  return card;
+}
+
+}  // namespace rb::transfer

@@ -1,0 +1,125 @@
+#include "FileOperation.h"
+
+#include "FrmProgress.h"
+#include "toolkit/MessageSink.h"
+#include "toolkit/RunGuard.h"
+
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace rb::transfer {
+
+namespace {
+
+// The window shows only when an operation lasts; a quick one is over before the eye
+// could read it.
+constexpr int ProgressDelayMs = 500;
+constexpr int NamedAtMost = 10;
+
+QString operationText(TransferJob::Kind kind) {
+  switch (kind) {
+    case TransferJob::Kind::Copy:
+      return QStringLiteral("コピー中");
+    case TransferJob::Kind::Move:
+      return QStringLiteral("移動中");
+    case TransferJob::Kind::Trash:
+    case TransferJob::Kind::Remove:
+      break;
+  }
+  return QStringLiteral("削除中");
+}
+
+QString folderOf(const QByteArray &path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  return platform::decodeName(slash <= 0 ? QByteArray("/") : path.left(slash));
+}
+
+// "「a」「b」「c」", the first few of a list and how many more.
+QString namedList(const QStringList &names, const QString &separator) {
+  QStringList shown;
+  for (int i = 0; i < names.size() && i < NamedAtMost; ++i) shown << names.at(i);
+  QString text = shown.join(separator);
+  if (names.size() > NamedAtMost)
+    text += QStringLiteral("%1ほか %2 件").arg(separator).arg(names.size() - NamedAtMost);
+  return text;
+}
+
+}  // namespace
+
+FileOperation::FileOperation(QWidget *owner, MessageSink &messages) : m_owner(owner), m_messages(messages) {}
+
+FileOperation::~FileOperation() = default;
+
+Reply FileOperation::ask(const Question &question) {
+  Reply reply;
+  QMetaObject::invokeMethod(
+      this, [&] { reply = m_messages.ask(m_owner, question); }, Qt::BlockingQueuedConnection);
+  return reply;
+}
+
+bool FileOperation::Run(TransferJob::Request request, bool &aborted) {
+  aborted = true;
+  RunGuard guard(m_owner);
+  if (!guard.active()) return false;
+
+  QStringList names;
+  for (const QByteArray &source : request.sources)
+    names << platform::decodeName(source.mid(source.lastIndexOf('/') + 1));
+  const QString from = request.sources.empty() ? QString() : folderOf(request.sources.front());
+  const QString to = platform::decodeName(request.targetFolder);
+  const TransferJob::Kind kind = request.kind;
+
+  JobProgress progress;
+  TransferJob job(std::move(request), *this, progress);
+  std::unique_ptr<QThread> worker(QThread::create([&] { job.run(); }));
+  QEventLoop loop;
+  connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+  QTimer showLater;
+  showLater.setSingleShot(true);
+  connect(&showLater, &QTimer::timeout, this, [&] {
+    m_window = new FrmProgress(m_owner, operationText(kind), names, from, to, progress);
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_window->show();
+  });
+  showLater.start(ProgressDelayMs);
+  worker->start();
+  loop.exec();
+  worker->wait();
+  showLater.stop();
+  delete m_window.data();
+
+  aborted = job.aborted();
+  reportAfterwards(job, kind);
+  return true;
+}
+
+// What the questions did not say: files a move found where they were to go, and the
+// failures skipped without a question once the user chose to skip them all.
+void FileOperation::reportAfterwards(const TransferJob &job, TransferJob::Kind kind) {
+  const QStringList &notMoved = job.notMoved();
+  if (notMoved.size() == 1)
+    m_messages.show(
+        m_owner,
+        QStringLiteral("「%1」は移動先と同じ場所にあるため、移動しませんでした。").arg(notMoved.front()),
+        MessageIcon::Information, QString());
+  else if (notMoved.size() > 1)
+    m_messages.show(
+        m_owner,
+        QStringLiteral("次の %1 個のファイルは移動先と同じ場所にあるため、移動しませんでした：\n%2")
+            .arg(notMoved.size())
+            .arg(namedList(notMoved, QStringLiteral("、"))),
+        MessageIcon::Information, QString());
+  const QStringList &skipped = job.skippedFailures();
+  if (!skipped.isEmpty())
+    m_messages.show(m_owner,
+                    QStringLiteral("次の %1 件は%2できなかったため、スキップしました：\n%3")
+                        .arg(skipped.size())
+                        .arg(TransferJob::Verb(kind), namedList(skipped, QStringLiteral("\n"))),
+                    MessageIcon::Warning, QString());
+}
+
+}  // namespace rb::transfer

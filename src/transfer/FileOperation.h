@@ -1,0 +1,45 @@
+#pragma once
+
+#include "FrmProgress.h"
+#include "TransferJob.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace rb {
+class MessageSink;
+}
+
+namespace rb::transfer {
+
+// A transfer job run as the file operation of the program: under the run guard (the
+// owner takes no input, keeps painting, no second run starts), the files handled on a
+// worker thread, the progress window after half a second, the questions asked through
+// the message seam on this thread. Run returns when the operation is over.
+class FileOperation final : public QObject, public JobQuestions {
+  Q_OBJECT
+
+ public:
+  FileOperation(QWidget *owner, MessageSink &messages);
+  ~FileOperation() override;
+
+  // False when nothing could start (another run is under way); aborted tells whether
+  // anything was not done (cancelled, skipped, failed).
+  bool Run(TransferJob::Request request, bool &aborted);
+
+  Reply ask(const Question &question) override;  // from the worker; waits for the answer
+
+  // The progress window while it is shown (null before the first half second).
+  FrmProgress *progressWindow() const { return m_window; }
+
+ private:
+  void reportAfterwards(const TransferJob &job, TransferJob::Kind kind);
+
+  QPointer<QWidget> m_owner;
+  MessageSink &m_messages;
+  QPointer<FrmProgress> m_window;
+};
+
+}  // namespace rb::transfer

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "TransferJob.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <deque>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace rb::transfer {
+
+// The file operation's progress window, owned by the main window: what is done (コピー中,
+// 移動中, 削除中), the file under way, files and bytes done of the total, the rate and the
+// time left, refreshed ten times a second. キャンセル (or the close box) stops the job.
+class FrmProgress : public QDialog {
+  Q_OBJECT
+
+ public:
+  // names: the files as the questions show them, by the job's index; from and to: the
+  // folders (to is empty for a delete).
+  FrmProgress(QWidget *owner, const QString &operation, const QStringList &names, const QString &from,
+              const QString &to, JobProgress &progress);
+
+  void Update();  // reads the job's progress now
+
+  QLabel *LblOperation, *LblFile, *LblFiles, *LblBytes, *LblRate, *LblTimeLeft;
+  QProgressBar *ProgressBar;
+  QPushButton *CmdCancel;
+
+ protected:
+  void closeEvent(QCloseEvent *event) override;
+
+ private:
+  void cancel();
+
+  QStringList m_names;
+  JobProgress &m_progress;
+  QTimer *m_timer;
+  QElapsedTimer m_clock;
+  std::deque<std::pair<qint64, qint64>> m_samples;  // (ms, bytes) of the last seconds, for the rate
+};
+
+// "512 KB", "12.3 MB", "1.50 GB".
+QString ByteText(qint64 bytes);
+// "約 12 秒", "約 3 分 20 秒", "約 1 時間 5 分".
+QString TimeLeftText(qint64 seconds);
+
+}  // namespace rb::transfer
