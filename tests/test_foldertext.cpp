@@ -28,6 +28,12 @@ class TestFolderText : public QObject {
     QTest::newRow("drive root, forward") << "D:/"
                                          << "D:"
                                          << "D:/a.jpg";
+    QTest::newRow("name ending in a backslash") << "/home/u/pics\\"
+                                                << "/home/u/pics\\"
+                                                << "/home/u/pics\\/a.jpg";
+    QTest::newRow("name of backslashes") << "/home/u/\\\\"
+                                         << "/home/u/\\\\"
+                                         << "/home/u/\\\\/a.jpg";
     QTest::newRow("drive folder") << "C:/work"
                                   << "C:/work"
                                   << "C:/work/a.jpg";

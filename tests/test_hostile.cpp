@@ -3,11 +3,25 @@
 // on a real folder (a temporary one, or a FAT or exFAT volume mounted through FUSE) and
 // checks the whole folder afterwards: each content, by checksum, under the name it must
 // carry. Cases that need a mount skip, saying why, where the machine cannot mount.
+#include "FileTree.h"
+#include "MainWindowFixture.h"
 #include "PlatformLayer.h"
-#include "TestSupport.h"
 #include "TestVolume.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
+#include "rename/FrmHenkancyu.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
 
 using rbtest::TestVolume;
 
@@ -39,6 +53,47 @@ QStringList readFiles(const QString &folder) {
 
 QString kindName(TestVolume::Kind kind) {
   return kind == TestVolume::Fat ? QStringLiteral("FAT") : QStringLiteral("exFAT");
+}
+
+// Where a case's folder lies: a temporary folder on the disk, or a FAT or exFAT volume.
+struct Place {
+  std::unique_ptr<rbtest::TestDir> dir;
+  std::unique_ptr<TestVolume> volume;
+  QString root;
+  QString skip;  // why the place cannot be had here
+
+  explicit Place(const QString &kind) {
+    if (kind == QLatin1String("disk")) {
+      dir = std::make_unique<rbtest::TestDir>();
+      root = dir->path();
+      return;
+    }
+    volume = std::make_unique<TestVolume>(kind == QLatin1String("fat") ? TestVolume::Fat : TestVolume::ExFat,
+                                          4096);
+    if (!volume->ok()) skip = volume->reason();
+    root = volume->path();
+  }
+};
+
+// Each part of a "part&part" entry is in the text of the message (or, "?kind&part", the
+// question) shown in that place of the log.
+void verifyShown(const rbtest::RecordingMessages &messages, const QStringList &expected) {
+  QStringList log;
+  for (const auto &s : messages.shown)
+    log << (s.question ? QLatin1Char('?') + s.kind + QLatin1Char(' ') : QString()) + s.text;
+  QVERIFY2(messages.shown.size() == expected.size(), qPrintable(log.join(QStringLiteral(" | "))));
+  for (int i = 0; i < expected.size(); ++i) {
+    QStringList parts = expected[i].split(QLatin1Char('&'));
+    const auto &s = messages.shown[i];
+    if (parts.first().startsWith(QLatin1Char('?'))) {
+      QVERIFY2(s.question && s.kind == parts.first().mid(1), qPrintable(log[i]));
+      parts.removeFirst();
+    } else {
+      QVERIFY2(!s.question, qPrintable(log[i]));
+    }
+    for (const QString &part : parts)
+      QVERIFY2(s.text.contains(part), qPrintable(log[i] + QStringLiteral(" lacks ") + part));
+  }
 }
 
 }  // namespace
@@ -107,6 +162,321 @@ class TestHostile : public QObject {
     QVERIFY2(r.error == error,
              qPrintable(QStringLiteral("error %1: %2").arg(int(r.error)).arg(r.systemMessage)));
     QCOMPARE(readFiles(volume.path()), after);  // nothing replaced, no claim or name aside left
+  }
+
+  // ---- rename runs in hostile folders, through the real window ----
+
+  void renameRun_data() {
+    QTest::addColumn<QString>("place");       // "disk", "fat", "exfat"
+    QTest::addColumn<QStringList>("before");  // FileTree lines
+    QTest::addColumn<QString>("folder");      // the right pane's folder, relative ("" the root)
+    QTest::addColumn<QString>("select");      // "all", or names joined by ","
+    QTest::addColumn<QStringList>("row");     // head, start, digits
+    QTest::addColumn<QString>("during");      // done at the second yield: "replace", "remove"
+    QTest::addColumn<QString>("answer");      // to the temporary-names question
+    QTest::addColumn<QStringList>("after");   // the whole tree afterwards
+    QTest::addColumn<QStringList>("shown");   // what was shown, in order
+    auto L = [](std::initializer_list<const char *> items) {
+      QStringList l;
+      for (const char *i : items) l << QString::fromUtf8(i);
+      return l;
+    };
+    const QStringList p1{QStringLiteral("p"), QStringLiteral("1"), QStringLiteral("1")};
+    const QString all = QStringLiteral("all"), none;
+    const QStringList abc = L({"a.jpg=A", "b.jpg=B", "c.jpg=C"});
+
+    // 1: a folder whose name ends in a backslash, beside one that does not.
+    QTest::newRow("1: pics\\ beside pics")
+        << "disk"
+        << L({"pics/", "pics/a.jpg=A", "pics/b.jpg=B", "pics\\/", "pics\\/c.jpg=C", "pics\\/d.jpg=D"})
+        << "pics\\" << all << p1 << none << none
+        << L({"pics/", "pics/a.jpg=A", "pics/b.jpg=B", "pics\\/", "pics\\/p1.jpg=C", "pics\\/p2.jpg=D"})
+        << QStringList();
+    // 3: an entry that cannot be examined is left out and told once; the run succeeds.
+    QTest::newRow("3: a link that leads round in a circle")
+        << "disk" << L({"a.jpg=A", "b.jpg=B", "loop.jpg->loop2.jpg", "loop2.jpg->loop.jpg"}) << none << all
+        << p1 << none << none << L({"loop.jpg->loop2.jpg", "loop2.jpg->loop.jpg", "p1.jpg=A", "p2.jpg=B"})
+        << L({"loop.jpg&loop2.jpg&循環"});
+    // 5: what the plan can know is refused before the first rename, naming the file.
+    QTest::newRow("5: digit count 252, names too long")
+        << "disk" << abc << none << all << L({"p", "1", "252"}) << none << none << abc
+        << L({"a.jpg&長すぎ&一つも変更していません"});
+    const QString longName = QString(250, QLatin1Char('x')) + QStringLiteral(".jpg");
+    QTest::newRow("5: a temporary name too long")
+        << "disk" << QStringList{QStringLiteral("a.jpg=A"), longName + QStringLiteral("=L")} << none << all
+        << p1 << none << none << QStringList{QStringLiteral("a.jpg=A"), longName + QStringLiteral("=L")}
+        << QStringList{longName.left(40) + QStringLiteral("&長すぎ")};
+    QTest::newRow("5: a.jpg and a.JPG, one temporary name")
+        << "disk" << L({"a.jpg=A", "a.JPG=B"}) << none << all << p1 << none << none
+        << L({"a.JPG=B", "a.jpg=A"}) << L({"a.jpg&a.JPG&az0temp.jpg"});
+    for (const char *place : {"fat", "exfat"}) {
+      const QByteArray on = QByteArray(" on ") + place;
+      QTest::newRow(("5: a character the volume refuses" + on).constData())
+          << place << abc << none << all << L({"a:b", "1", "1"}) << none << none << abc << L({"a.jpg&「:」"});
+      // 7: a case-only change, alone and in a renumbering.
+      QTest::newRow(("7: IMG_0001.JPG to img_0001.jpg" + on).constData())
+          << place << L({"IMG_0001.JPG=A", "IMG_0002.JPG=B"}) << none << "IMG_0001.JPG"
+          << L({"img_", "1", "4"}) << none << none << L({"IMG_0002.JPG=B", "img_0001.jpg=A"})
+          << QStringList();
+      QTest::newRow(("7: renumbered in place, letter case changed" + on).constData())
+          << place << L({"IMG_0001.JPG=A", "IMG_0002.JPG=B"}) << none << all << L({"img_", "1", "4"}) << none
+          << none << L({"img_0001.jpg=A", "img_0002.jpg=B"}) << QStringList();
+    }
+    // 5: a name only the file system refuses stops the run as it always did, naming the file.
+    QTest::newRow("5: fusefat refuses a name that is not ASCII")
+        << "fat" << abc << none << "a.jpg,b.jpg" << L({"写真", "1", "1"}) << none << none << abc
+        << L({"a.jpg&写真1.jpg"});
+    QTest::newRow("exFAT takes it") << "exfat" << abc << none << "a.jpg,b.jpg" << L({"写真", "1", "1"})
+                                    << none << none << L({"c.jpg=C", "写真1.jpg=A", "写真2.jpg=B"})
+                                    << QStringList();
+    // 8: a head that would hide the files.
+    QTest::newRow("8: a head beginning with a dot") << "disk" << abc << none << all << L({".x", "1", "1"})
+                                                    << none << none << abc << L({"a.jpg&隠しファイル"});
+    // 9: the folder replaced or gone while the run yields: the run stops, the other
+    // folder is untouched, the renames done stay in the folder the run planned for.
+    const QStringList pics = L({"pics/", "pics/a.jpg=A", "pics/b.jpg=B", "pics/c.jpg=C"});
+    QTest::newRow("9: folder replaced by another")
+        << "disk" << pics << "pics"
+        << "a.jpg,c.jpg" << p1 << "replace" << none
+        << L({"pics/", "pics/z.jpg=Z", "planned/", "planned/b.jpg=B", "planned/c.jpg=C", "planned/p1.jpg=A"})
+        << L({"pics&置き換え&1 件"});
+    QTest::newRow("9: folder moved away")
+        << "disk" << pics << "pics"
+        << "a.jpg,c.jpg" << p1 << "remove" << none
+        << L({"planned/", "planned/b.jpg=B", "planned/c.jpg=C", "planned/p1.jpg=A"})
+        << L({"pics&移動または削除&1 件"});
+    // 6: files that carry temporary names are named before the run, which goes on only
+    // if the user says so.
+    QTest::newRow("6: temporary names left, the user stops")
+        << "disk" << L({"az0temp.jpg=A", "b.jpg=B"}) << none << all << p1 << none << "いいえ(&N)"
+        << L({"az0temp.jpg=A", "b.jpg=B"}) << L({"?temporaryNames&az0temp.jpg"});
+    QTest::newRow("6: temporary names left, one of them in the way")
+        << "disk" << L({"a.jpg=A", "b.jpg=B", "bz0temp.jpg=T"}) << none << all << p1 << none << "はい(&Y)"
+        << L({"a.jpg=A", "b.jpg=B", "bz0temp.jpg=T"})
+        << L({"?temporaryNames&bz0temp.jpg", "b.jpg&bz0temp.jpg&一つも変更していません"});
+    QTest::newRow("6: temporary names left, the user goes on")
+        << "disk" << L({"az0temp.jpg=A", "b.jpg=B"}) << none << all << p1 << none << "はい(&Y)"
+        << L({"p1.jpg=A", "p2.jpg=B"}) << L({"?temporaryNames&az0temp.jpg"});
+  }
+
+  void renameRun() {
+    QFETCH(QString, place);
+    QFETCH(QStringList, before);
+    QFETCH(QString, folder);
+    QFETCH(QString, select);
+    QFETCH(QStringList, row);
+    QFETCH(QString, during);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, shown);
+    rbtest::ClearStoredFolders();
+    Place where(place);
+    if (!where.skip.isEmpty()) QSKIP(qPrintable(where.skip));
+    const rbtest::FileTree tree(where.root);
+    QVERIFY(tree.make(before));
+    rbtest::LoadedWindow win;
+    auto &w = win.w;
+    if (!answer.isEmpty()) win.messages.answerNext(QStringLiteral("temporaryNames"), answer);
+    w.Dir2->setPath(tree.path(folder));
+    const QStringList chosen = select.split(QLatin1Char(','));
+    for (int i = 0; i < w.File2->ListCount(); ++i)
+      if (select == QLatin1String("all") || chosen.contains(w.File2->List(i))) w.File2->setSelected(i, true);
+    w.TextFileHead->setText(row[0]);
+    w.TextKaishibangou->setText(row[1]);
+    w.TextKetasu->setText(row[2]);
+    // At the second file's yield the folder goes from under the run: moved aside, and
+    // for "replace" another folder made at its path.
+    QTimer swap;
+    swap.setInterval(0);
+    QObject::connect(&swap, &QTimer::timeout, [&] {
+      if (w.state.CurrentNumber < 2) return;
+      swap.stop();
+      QVERIFY(QDir().rename(tree.path(folder), tree.path(QStringLiteral("planned"))));
+      if (during == QLatin1String("replace"))
+        QVERIFY(tree.make({folder + QLatin1Char('/'), folder + QStringLiteral("/z.jpg=Z")}));
+    });
+    if (!during.isEmpty()) swap.start();
+
+    QTest::mouseClick(w.CmdRename, Qt::LeftButton);
+
+    QCOMPARE(tree.read(), after);
+    verifyShown(win.messages, shown);
+    QVERIFY2(win.messages.faults().isEmpty(), qPrintable(win.messages.faults().join(QLatin1Char('\n'))));
+    // A run that ended well closes its notice and lists the new names.
+    if (shown.isEmpty() || shown.first().startsWith(QLatin1Char('?'))) {
+      QVERIFY(!w.FrmHenkancyu.window());
+      QStringList listed;
+      for (int i = 0; i < w.File2->ListCount(); ++i) listed << w.File2->List(i);
+      for (const QString &name : listed)
+        QVERIFY2(QFileInfo::exists(tree.path(folder) + QLatin1Char('/') + name), qPrintable(name));
+    }
+  }
+
+  // 5: a run of 33,000 files passes 32767: refused before the first rename, so no file
+  // is left under a temporary name.
+  void numberPast32767InALongRun() {
+    constexpr int Files = 33000;
+    rbtest::TestDir dir;
+    for (int i = 0; i < Files; ++i) dir.write(QStringLiteral("IMG_%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
+    const QMap<QString, QByteArray> before = dir.checksums();
+    rbtest::ClearStoredFolders();
+    rbtest::LoadedWindow win;
+    auto &w = win.w;
+    w.Dir2->setPath(dir.path());
+    QCOMPARE(w.File2->ListCount(), Files);
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    QApplication::sendEvent(w.File2, &selectAll);
+    w.TextFileHead->setText(QStringLiteral("p"));
+    w.TextKetasu->setText(QStringLiteral("5"));
+    win.messages.clear();
+    QTest::mouseClick(w.CmdRename, Qt::LeftButton);
+    QCOMPARE(dir.checksums(), before);  // every file under its own name, with its own content
+    verifyShown(win.messages, {QStringLiteral("IMG_32767.jpg&32767&一つも変更していません")});
+  }
+
+  // 12: a name that is not valid text (an old camera's Shift_JIS name) is reached by its
+  // bytes: its size shows, and a rename gives it its new name.
+  void nameThatIsNotTextIsReachedByItsBytes() {
+    RBTEST_NEEDS_UNDECODABLE_NAMES();
+    rbtest::TestDir dir;
+    const QByteArray sjis("\x8e\xca\x90\x5e.JPG");  // 写真.JPG in Shift_JIS
+    const QByteArray native = QFile::encodeName(dir.path()) + '/' + sjis;
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    const QByteArray picture(3 * 1024 + 10, 'p');
+    QCOMPARE(::write(fd, picture.constData(), size_t(picture.size())), ssize_t(picture.size()));
+    ::close(fd);
+    const auto removeRaw = qScopeGuard([&] { ::unlink(native.constData()); });  // Qt cannot name it
+    dir.write(QStringLiteral("b.jpg"), QByteArray(2048, 'b'));
+    rbtest::ClearStoredFolders();
+    rbtest::LoadedWindow win;
+    auto &w = win.w;
+    w.Dir2->setPath(dir.path());
+    QCOMPARE(w.File2->ListCount(), 2);
+    const int shiftJis = w.File2->IsFaithfulName(0) ? 1 : 0;
+    w.File2->setSelected(shiftJis, true);
+    QCOMPARE(w.LabelFileSize2->Caption(), QStringLiteral("3KB"));
+    w.File2->setSelected(1 - shiftJis, true);
+    QCOMPARE(w.LabelFileSize2->Caption(), QStringLiteral("5KB"));
+    w.TextFileHead->setText(QStringLiteral("写真"));
+    w.TextKetasu->setText(QStringLiteral("2"));
+    QTest::mouseClick(w.CmdRename, Qt::LeftButton);
+    QCOMPARE(win.messages.texts(), QStringList());
+    QVERIFY(!QFile::exists(QFile::decodeName(native)) && ::access(native.constData(), F_OK) != 0);
+    // Numbered in the list's order; the new names are valid text.
+    const QString first = QStringLiteral("写真0%1.jpg").arg(shiftJis + 1),
+                  second = QStringLiteral("写真0%1.jpg").arg(2 - shiftJis);
+    QCOMPARE(dir.names(), QStringList({QStringLiteral("写真01.jpg"), QStringLiteral("写真02.jpg")}));
+    QCOMPARE(rbtest::checksumOf(dir.file(first)),
+             QCryptographicHash::hash(picture, QCryptographicHash::Sha1));
+    QCOMPARE(rbtest::checksumOf(dir.file(second)),
+             QCryptographicHash::hash(QByteArray(2048, 'b'), QCryptographicHash::Sha1));
+  }
+
+  // 6: the real program killed while it moves files to temporary names, then started
+  // again and run again on the same folder: no content lost; an empty name it had claimed
+  // (exFAT) removed at the start; the temporary names named in a question, and the run,
+  // answered no, renames nothing.
+  void killedRunThenRunAgain_data() {
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<int>("files");
+    QTest::newRow("on the disk") << "disk" << 3000;
+    QTest::newRow("on exFAT, names claimed first") << "exfat" << 300;
+  }
+
+  void killedRunThenRunAgain() {
+    QFETCH(QString, place);
+    QFETCH(int, files);
+    auto finalName = [](int i) { return QStringLiteral("photo%1.jpg").arg(i + 1, 5, 10, QLatin1Char('0')); };
+    bool sawTemporaries = false, sawClaim = false;
+    // The run lasts a fraction of a second, and the kill lands where it lands: tries are
+    // made until one leaves temporary names (and on exFAT, once, an empty claim).
+    for (int attempt = 0; attempt < 8 && !(sawTemporaries && (sawClaim || place == QLatin1String("disk")));
+         ++attempt) {
+      Place where(place);
+      if (!where.skip.isEmpty()) QSKIP(qPrintable(where.skip));
+      const QDir folder(where.root);
+      QHash<QByteArray, int> fileOf;  // content checksum -> the file's place in the list
+      for (int i = 0; i < files; ++i) {
+        QFile f(folder.filePath(QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0'))));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray content = "picture " + QByteArray::number(i) + ' ' +
+                                   QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        f.write(content);
+        fileOf.insert(QCryptographicHash::hash(content, QCryptographicHash::Sha1), i);
+      }
+
+      QProcess probe;
+      probe.start(QStringLiteral(RENAME_PROBE_EXE), {where.root});
+      QVERIFY2(probe.waitForStarted(), qPrintable(probe.errorString()));
+      QElapsedTimer limit;
+      limit.start();
+      bool killed = false;
+      while (probe.state() != QProcess::NotRunning && limit.elapsed() < 60000 && !killed) {
+        const QStringList names = folder.entryList(QDir::Files);
+        if (std::any_of(names.cbegin(), names.cend(),
+                        [](const QString &n) { return n.contains(QLatin1String("z0temp")); })) {
+          probe.kill();
+          killed = true;
+        }
+        probe.waitForFinished(0);
+      }
+      QVERIFY(probe.waitForFinished(30000));
+      if (!killed || probe.exitStatus() != QProcess::CrashExit) continue;
+
+      // Every content once, under a name it may carry: its own, its temporary one, its
+      // final one. An empty file is a name claimed and not yet filled.
+      auto check = [&](int &temporaries, int &finals, int &claims) {
+        temporaries = finals = claims = 0;
+        QSet<int> seen;
+        for (const QString &name : QDir(where.root).entryList(QDir::Files | QDir::Hidden)) {
+          const QString path = folder.filePath(name);
+          if (QFileInfo(path).size() == 0) {
+            ++claims;
+            continue;
+          }
+          const int i = fileOf.value(rbtest::checksumOf(path), -1);
+          QVERIFY2(i >= 0, qPrintable(QStringLiteral("unknown content in ") + name));
+          const QString own = QStringLiteral("IMG_%1").arg(i, 4, 10, QLatin1Char('0'));
+          QVERIFY2(name == own + QStringLiteral(".jpg") || name == own + QStringLiteral("z0temp.jpg") ||
+                       name == finalName(i),
+                   qPrintable(name));
+          temporaries += name.contains(QLatin1String("z0temp")) ? 1 : 0;
+          finals += name == finalName(i) ? 1 : 0;
+          seen.insert(i);
+        }
+        QCOMPARE(seen.size(), files);
+      };
+      int temporaries = 0, finals = 0, claims = 0;
+      check(temporaries, finals, claims);
+      qInfo("try %d: killed with %d temporary names and %d empty claims", attempt + 1, temporaries, claims);
+      sawTemporaries |= temporaries > 0;
+      sawClaim |= claims > 0;
+
+      QProcess again;
+      again.start(QStringLiteral(RENAME_PROBE_EXE), {where.root});
+      QVERIFY(again.waitForFinished(60000));
+      const QString output = QString::fromUtf8(again.readAllStandardOutput());
+      QVERIFY2(!output.contains(QStringLiteral("message|")), qPrintable(output));
+      int temporariesAfter = 0, finalsAfter = 0, claimsAfter = 0;
+      check(temporariesAfter, finalsAfter, claimsAfter);
+      QCOMPARE(claimsAfter, 0);  // the start removed what the killed run had claimed
+      if (temporaries > 0) {
+        // Named in the question; answered no, the run renamed nothing.
+        QVERIFY2(output.contains(QStringLiteral("question|temporaryNames|")) &&
+                     output.contains(QStringLiteral("z0temp.jpg」")) &&
+                     output.contains(QStringLiteral("|いいえ(&N)\n")),
+                 qPrintable(output));
+        QCOMPARE(temporariesAfter, temporaries);
+      } else {
+        // Only a claim was left: nothing to ask, the run renumbered the folder.
+        QVERIFY2(!output.contains(QStringLiteral("question|")), qPrintable(output));
+        QCOMPARE(finalsAfter, files);
+      }
+    }
+    QVERIFY2(sawTemporaries, "no try left temporary names");
+    if (place != QLatin1String("disk") && !sawClaim)
+      qInfo("no try was killed between a claim and its rename");
   }
 };
 

@@ -4,6 +4,8 @@
 #include "PlatformLayer.h"
 #include "toolkit/IndexPointModule.h"
 
+#include <QScopeGuard>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -138,23 +140,25 @@ class TestPaneCommands : public QObject {
     QCOMPARE(win.messages.shown.size(), 1);
   }
 
-  // A name whose bytes the text encoding cannot carry is reported as such, not as a
-  // missing file.
-  void unreadableNameIsReportedAsSuch() {
+  // A name whose bytes are not valid text (an old camera's Shift_JIS name) is reached by
+  // those bytes: its size shows like any other's.
+  void nameThatIsNotTextIsSizedByItsBytes() {
     RBTEST_NEEDS_UNDECODABLE_NAMES();
     TestDir dir;
-    const QByteArray native = QFile::encodeName(dir.path()) + QByteArray("/bad\xff.jpg");
+    const QByteArray native = QFile::encodeName(dir.path()) + QByteArray("/\x83\x65\x83\x58\x83\x67.jpg");
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT, 0600);
     QVERIFY(fd >= 0);
+    QCOMPARE(::ftruncate(fd, 2048 + 100), 0);
     ::close(fd);
+    const auto removeIt = qScopeGuard([&] { ::unlink(native.constData()); });  // Qt cannot name it
     Window win;
     auto &w = win.w;
     w.Dir2->setPath(dir.path());
     QCOMPARE(w.File2->ListCount(), 1);
+    QVERIFY(!w.File2->IsFaithfulName(0));
     w.File2->setSelected(0, true);
-    QCOMPARE(win.messages.shown.size(), 1);
-    QVERIFY2(win.messages.shown.first().text.contains(QStringLiteral("扱えない文字")),
-             qPrintable(win.messages.shown.first().text));
+    QCOMPARE(win.messages.texts(), QStringList());
+    QCOMPARE(w.LabelFileSize2->Caption(), QStringLiteral("2KB"));
   }
 
   // ---- select-all ----

@@ -4,6 +4,7 @@
 #include "FolderTree.h"
 #include "PlatformLayer.h"
 #include "RenameCases.h"
+#include "platform/ClaimRecord.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
 #include "platform/InstanceLock.h"
@@ -20,6 +21,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <cstdlib>
 
 using rb::platform::FileError;
 using rb::platform::FileResult;
@@ -29,6 +31,18 @@ Q_DECLARE_METATYPE(rb::platform::FolderState)
 namespace {
 
 const char kHoldLock[] = "--hold-instance-lock";
+const char kClaimAndDie[] = "--claim-and-die";
+
+// Run in a process of its own: claims each name given as a rename on FAT does (record
+// first, then the empty file) and dies before any rename, as a kill between the two
+// steps leaves things.
+int claimAndDie(int argc, char **argv) {
+  for (int i = 2; i < argc; ++i) {
+    new rb::platform::ClaimRecord::Claim(argv[i]);  // never crossed out
+    QFile(QFile::decodeName(argv[i])).open(QIODevice::NewOnly);
+  }
+  std::abort();
+}
 
 QStringList sortedNames(const std::vector<QByteArray> &names) {
   QStringList out;
@@ -322,6 +336,57 @@ class TestPlatform : public QObject {
     QCOMPARE(measured, length);
   }
 
+  // What a run killed between claiming a name and moving its file there leaves, and what
+  // the next start removes of it: only empty files made when their claim was recorded.
+  void nextStartRemovesOnlyTheEmptyClaims() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString claimed = dir.filePath(QStringLiteral("left.jpg"));
+    const QString filled = dir.filePath(QStringLiteral("filled.jpg"));    // a file took the name since
+    const QString aged = dir.filePath(QStringLiteral("aged.jpg"));        // empty, but not from then
+    const QString unclaimed = dir.filePath(QStringLiteral("empty.jpg"));  // empty, never claimed
+
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QLatin1String(kClaimAndDie), claimed, filled, aged});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    for (const QString &f : {claimed, filled, aged}) QVERIFY2(QFileInfo(f).size() == 0, qPrintable(f));
+    QFile fill(filled);
+    QVERIFY(fill.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    fill.write("picture");
+    fill.close();
+    QFile old(aged);
+    QVERIFY(old.open(QIODevice::ReadWrite));
+    QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    old.close();
+    QFile(unclaimed).open(QIODevice::WriteOnly);
+
+    QCOMPARE(rb::platform::removeLeftClaims(), QStringList{claimed});
+    QVERIFY(!QFile::exists(claimed));
+    for (const QString &f : {filled, aged, unclaimed}) QVERIFY2(QFile::exists(f), qPrintable(f));
+    QCOMPARE(rb::platform::removeLeftClaims(), QStringList());  // the record is spent
+  }
+
+  // A claim that its rename filled, or that a failed rename took back, is crossed out.
+  void aFinishedClaimIsNotRemoved() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    {
+      const rb::platform::ClaimRecord::Claim outer(QFile::encodeName(dir.filePath(QStringLiteral("a.jpg"))));
+      {
+        const rb::platform::ClaimRecord::Claim inner(
+            QFile::encodeName(dir.filePath(QStringLiteral("b.jpg"))));
+        QFile(dir.filePath(QStringLiteral("b.jpg"))).open(QIODevice::WriteOnly);
+      }
+      QFile(dir.filePath(QStringLiteral("a.jpg"))).open(QIODevice::WriteOnly);
+      QCOMPARE(rb::platform::removeLeftClaims(), QStringList());  // claims under way here
+    }
+    QCOMPARE(rb::platform::removeLeftClaims(), QStringList());
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("a.jpg"))));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("b.jpg"))));
+  }
+
   void instanceLockIsRefusedElsewhereAndFreedByACrash() {
     QProcess holder;
     startHolder(holder);
@@ -348,6 +413,10 @@ class TestPlatform : public QObject {
 
 int main(int argc, char **argv) {
   if (argc == 3 && qstrcmp(argv[1], kHoldLock) == 0) return holdLock(argc, argv);
+  if (argc >= 2 && qstrcmp(argv[1], kClaimAndDie) == 0) return claimAndDie(argc, argv);
+  // A data folder of this run's own for the record of claims, inherited by the child.
+  QTemporaryDir data;
+  qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
   // A runtime folder of this run's own, inherited by the lock holder it starts.
   QTemporaryDir runtime;
   QFile::setPermissions(runtime.path(),

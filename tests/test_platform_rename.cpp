@@ -3,23 +3,10 @@
 // this disk never asks for). Real files; the folder is read back whole after each case.
 #include "FolderTree.h"
 #include "RenameCases.h"
-#include "platform/ClaimRecord_unix.h"
 #include "platform/FileSystem.h"
 #include "platform/FileSystem_unix.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <fcntl.h>
-#include <sys/time.h>
-#include <unistd.h>
-#include <csignal>
 
 using rb::platform::FileError;
 using rb::platform::FileResult;
@@ -82,96 +69,5 @@ class TestPlatformRename : public QObject {
   }
 };
 
-namespace {
-
-const char kClaimAndDie[] = "--claim-and-die";
-
-// Run in a process of its own: claims each name given as a rename without the no-replace
-// flag would (record first, then the empty file) and dies before any rename, as a kill
-// between the two steps leaves things.
-int claimAndDie(int argc, char **argv) {
-  for (int i = 2; i < argc; ++i) {
-    auto *claim = new rb::platform::ClaimRecord::Claim(argv[i]);  // never crossed out
-    Q_UNUSED(claim);
-    const int fd = ::open(argv[i], O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
-  }
-  ::raise(SIGKILL);
-  return 1;
-}
-
-}  // namespace
-
-// What a run killed between claiming a name and moving its file there leaves, and what
-// the next start removes of it: only empty files made when their claim was recorded.
-class TestClaimsLeftByAKill : public QObject {
-  Q_OBJECT
-
- private slots:
-  void nextStartRemovesOnlyTheEmptyClaims() {
-    QTemporaryDir dir, data;
-    QVERIFY(dir.isValid() && data.isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
-    const auto restore = qScopeGuard([] { qunsetenv("XDG_DATA_HOME"); });
-    const QString claimed = dir.filePath(QStringLiteral("left.jpg"));
-    const QString filled = dir.filePath(QStringLiteral("filled.jpg"));    // a file took the name since
-    const QString aged = dir.filePath(QStringLiteral("aged.jpg"));        // empty, but not from then
-    const QString unclaimed = dir.filePath(QStringLiteral("empty.jpg"));  // empty, never claimed
-
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {QLatin1String(kClaimAndDie), claimed, filled, aged});
-    QVERIFY(child.waitForFinished(30000));
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-    for (const QString &f : {claimed, filled, aged}) QVERIFY2(QFileInfo(f).size() == 0, qPrintable(f));
-    QFile fill(filled);
-    QVERIFY(fill.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    fill.write("picture");
-    fill.close();
-    const timeval longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
-    QCOMPARE(::utimes(QFile::encodeName(aged).constData(), longAgo), 0);
-    QFile(unclaimed).open(QIODevice::WriteOnly);
-
-    QCOMPARE(rb::platform::removeLeftClaims(), QStringList{claimed});
-    QVERIFY(!QFile::exists(claimed));
-    for (const QString &f : {filled, aged, unclaimed}) QVERIFY2(QFile::exists(f), qPrintable(f));
-    QCOMPARE(rb::platform::removeLeftClaims(), QStringList());  // the record is spent
-  }
-
-  // A claim that its rename filled, or that a failed rename took back, is crossed out.
-  void aFinishedClaimIsNotRemoved() {
-    QTemporaryDir dir, data;
-    QVERIFY(dir.isValid() && data.isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
-    const auto restore = qScopeGuard([] { qunsetenv("XDG_DATA_HOME"); });
-    {
-      const rb::platform::ClaimRecord::Claim outer(QFile::encodeName(dir.filePath(QStringLiteral("a.jpg"))));
-      {
-        const rb::platform::ClaimRecord::Claim inner(
-            QFile::encodeName(dir.filePath(QStringLiteral("b.jpg"))));
-        QFile(dir.filePath(QStringLiteral("b.jpg"))).open(QIODevice::WriteOnly);
-      }
-      QFile(dir.filePath(QStringLiteral("a.jpg"))).open(QIODevice::WriteOnly);
-      QCOMPARE(rb::platform::removeLeftClaims(), QStringList());  // claims under way here
-    }
-    QCOMPARE(rb::platform::removeLeftClaims(), QStringList());
-    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("a.jpg"))));
-    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("b.jpg"))));
-  }
-};
-
-int main(int argc, char **argv) {
-  if (argc >= 2 && qstrcmp(argv[1], kClaimAndDie) == 0) return claimAndDie(argc, argv);
-  QCoreApplication app(argc, argv);
-  int status = 0;
-  {
-    TestPlatformRename test;
-    status |= QTest::qExec(&test, argc, argv);
-  }
-  {
-    TestClaimsLeftByAKill test;
-    status |= QTest::qExec(&test, argc, argv);
-  }
-  return status;
-}
+QTEST_GUILESS_MAIN(TestPlatformRename)
 #include "test_platform_rename.moc"

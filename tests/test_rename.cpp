@@ -168,9 +168,6 @@ class TestRename : public QObject {
         << L({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "p2.jpg/"}) << S("a.jpg,b.jpg,c.jpg") << p << S("1")
         << S("1") << none << L({"p1.jpg=a.jpg", "b.jpg", "c.jpg", "d.jpg", "p2.jpg/"}) << S("1")
         << L({"b.jpg", "p2.jpg"});
-    QTest::newRow("all selected, a temporary name taken")
-        << L({"a.jpg", "b.jpg", "bz0temp.jpg"}) << all << p << S("1") << S("1") << none
-        << L({"az0temp.jpg=a.jpg", "b.jpg", "bz0temp.jpg"}) << S("1") << L({"b.jpg", "bz0temp.jpg"});
     QTest::newRow("all selected, a folder holds a final name")
         << L({"a.jpg", "b.jpg", "c.jpg", "p2.jpg/"}) << all << p << S("1") << S("1") << none
         << L({"p1.jpg=a.jpg", "bz0temp.jpg=b.jpg", "cz0temp.jpg=c.jpg", "p2.jpg/"}) << S("1")
@@ -178,15 +175,16 @@ class TestRename : public QObject {
     QTest::newRow("start 32767, one file: the next number overflows")
         << L({"a.jpg"}) << all << p << S("32767") << S("1") << none << L({"p32767.jpg=a.jpg"}) << S("32767")
         << L({"32767"});
-    QTest::newRow("start 32767, all selected: the second file overflows")
-        << ab << all << p << S("32767") << S("1") << none << L({"p32767.jpg=a.jpg", "bz0temp.jpg=b.jpg"})
-        << S("32767") << L({"bz0temp.jpg", "32767"});
-    QTest::newRow("start 32767, some selected: the second file overflows")
-        << abc << S("a.jpg,b.jpg") << p << S("32767") << S("1") << none
-        << L({"p32767.jpg=a.jpg", "b.jpg", "c.jpg"}) << S("32767") << L({"b.jpg", "32767"});
-    QTest::newRow("start 32768, all selected: stops after the temporary names")
-        << ab << all << p << S("32768") << S("1") << none << L({"az0temp.jpg=a.jpg", "bz0temp.jpg=b.jpg"})
-        << S("32768") << L({"az0temp.jpg", "32767"});
+    // A number past 32767 anywhere in the run is refused before the first rename.
+    QTest::newRow("start 32767, all selected: the second file would overflow")
+        << ab << all << p << S("32767") << S("1") << none << unchangedAb << S("32767")
+        << L({"b.jpg", "32767", "一つも変更していません"});
+    QTest::newRow("start 32767, some selected: the second file would overflow")
+        << abc << S("a.jpg,b.jpg") << p << S("32767") << S("1") << none << L({"a.jpg", "b.jpg", "c.jpg"})
+        << S("32767") << L({"b.jpg", "32767"});
+    QTest::newRow("start 32768, all selected: the first file would overflow")
+        << ab << all << p << S("32768") << S("1") << none << unchangedAb << S("32768")
+        << L({"a.jpg", "32767"});
     QTest::newRow("start -5: renamed, the next number -4 refused")
         << ab << onlyA << photo << S("-5") << S("3") << none << L({"photo-005.jpg=a.jpg", "b.jpg"}) << S("-5")
         << L({"-4", "1", "30000"});
@@ -256,53 +254,6 @@ class TestRename : public QObject {
     QCOMPARE(w.state.DestPath, dir.path());
     QCOMPARE(ListedNames(*w.File2),
              (QStringList{QStringLiteral("p10.jpg"), QStringLiteral("p11.jpg"), QStringLiteral("p12.jpg")}));
-  }
-
-  // A listed name that is not the file's real name (bytes the text encoding cannot
-  // hold) is never renamed by its shown text.
-  void unreadableNameIsNotRenamed() {
-    RBTEST_NEEDS_UNDECODABLE_NAMES();
-    TestDir dir;
-    rbtest::Populate(dir, {QStringLiteral("a.jpg")});
-    const QByteArray raw = QFile::encodeName(dir.path()) + "/\xff\xfe.jpg";
-    auto readRaw = [&] {
-      QByteArray content;
-      if (std::FILE *f = std::fopen(raw.constData(), "rb")) {
-        char buf[16];
-        content = QByteArray(buf, qsizetype(std::fread(buf, 1, sizeof buf, f)));
-        std::fclose(f);
-      }
-      return content;
-    };
-    std::FILE *f = std::fopen(raw.constData(), "wb");
-    QVERIFY(f);
-    std::fputs("raw", f);
-    std::fclose(f);
-    const auto removeRaw = qScopeGuard([&] { std::remove(raw.constData()); });
-    Window win;
-    auto &w = win.w;
-    w.Dir2->setPath(dir.path());
-    QCOMPARE(w.File2->ListCount(), 2);
-    win.row(QStringLiteral("p"), QStringLiteral("1"), QStringLiteral("1"), QString());
-
-    win.select(QStringLiteral("all"));
-    win.messages.clear();  // the size display's word on the unreadable name
-    win.rename();
-    QCOMPARE(win.messages.shown.size(), 1);
-    QVERIFY2(win.messages.shown[0].text.contains(QStringLiteral("読み取れない")),
-             qPrintable(win.messages.shown[0].text));
-    rbtest::VerifyFolder(dir, {QStringLiteral("a.jpg")});
-    QCOMPARE(readRaw(), QByteArray("raw"));
-
-    // Left out of the selection, it stays out of the way.
-    w.File2->Refresh();
-    for (int i = 0; i < w.File2->ListCount(); ++i)
-      if (w.File2->IsFaithfulName(i)) w.File2->setSelected(i, true);
-    win.messages.clear();
-    win.rename();
-    QCOMPARE(win.messages.texts(), QStringList());
-    rbtest::VerifyFolder(dir, {QStringLiteral("p1.jpg=a.jpg")});
-    QCOMPARE(readRaw(), QByteArray("raw"));
   }
 
   // ---- the notice ----
@@ -443,7 +394,8 @@ class TestRename : public QObject {
   // ---- the plan: where a run stops ----
 
   void plan_data() {
-    QTest::addColumn<QStringList>("files");  // "name", "name*" selected, "name!" selected and unreadable
+    // "name", "name*" selected, "name!" selected and not text; "@fat": the folder is on FAT
+    QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("head");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("digits");
@@ -465,31 +417,73 @@ class TestRename : public QObject {
     QTest::newRow("direct, notice from 51")
         << L({"a.jpg*", "b.jpg", "c.jpg*"}) << p << "50"
         << "1" << L({"a.jpg>p50.jpg#50", "c.jpg>p51.jpg#51!"}) << 0 << false << 52;
-    QTest::newRow("overflow after the first final name")
+    // What would stop the run part-way is refused before any rename.
+    QTest::newRow("overflow anywhere in the run")
         << L({"a.jpg*", "b.jpg*"}) << p << "32767"
-        << "1" << L({"a.jpg>az0temp.jpg", "b.jpg>bz0temp.jpg", "az0temp.jpg>p32767.jpg#32767!"})
-        << int(rb::Failure::Overflow) << false << 0;
-    QTest::newRow("overflow when closing")
+        << "1" << QStringList() << int(rb::Failure::Overflow) << true << 0;
+    QTest::newRow("overflow at the first file")
+        << L({"a.jpg*", "b.jpg!", "c.jpg"}) << p << "32768"
+        << "1" << QStringList() << int(rb::Failure::Overflow) << true << 0;
+    QTest::newRow("overflow when closing, after the renames")
         << L({"a.jpg*", "b.jpg"}) << p << "32767"
         << "1" << L({"a.jpg>p32767.jpg#32767!"}) << int(rb::Failure::Overflow) << false << 0;
     QTest::newRow("name too short for its temporary name")
         << L({"cd.jpg*", "ab*"}) << p << "1"
-        << "1" << L({"cd.jpg>cdz0temp.jpg"}) << int(rb::Failure::InvalidArgument) << false << 0;
-    QTest::newRow("head with / refused before any rename")
-        << L({"a.jpg*", "b.jpg*"}) << "x/"
+        << "1" << QStringList() << int(rb::Failure::InvalidArgument) << true << 0;
+    QTest::newRow("head with /") << L({"a.jpg*", "b.jpg*"}) << "x/"
+                                 << "1"
+                                 << "1" << QStringList() << int(rb::Failure::BadFileName) << true << 0;
+    QTest::newRow("head .. would hide the files")
+        << L({"a.jpg*", "b.jpg"}) << ".."
+        << "1"
+        << "0" << QStringList() << int(rb::Failure::BadFileName) << true << 0;
+    QTest::newRow("digit count 252: names too long")
+        << L({"a.jpg*", "b.jpg*"}) << p << "1"
+        << "252" << QStringList() << int(rb::Failure::BadFileName) << true << 0;
+    QTest::newRow("a temporary name too long")
+        << QStringList{QStringLiteral("a.jpg*"), QString(250, QLatin1Char('x')) + QStringLiteral(".jpg*")}
+        << p << "1"
+        << "1" << QStringList() << int(rb::Failure::BadFileName) << true << 0;
+    QTest::newRow("two files, one temporary name")
+        << L({"a.jpg*", "a.JPG*"}) << p << "1"
+        << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
+    QTest::newRow("a temporary name that a file of the run still holds")
+        << L({"a.jpg*", "b.jpg*", "bz0temp.jpg*"}) << p << "1"
+        << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
+    QTest::newRow("a final name that a file of the run still holds")
+        << L({"1.jpg*", "2.jpg*", "x.jpg"}) << ""
+        << "2"
+        << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
+    QTest::newRow("a final name an unselected file holds: the disk refuses it")
+        << L({"1.jpg*", "2.jpg"}) << ""
+        << "2"
+        << "1" << L({"1.jpg>2.jpg#2"}) << 0 << false << 3;
+    // On FAT and exFAT: letter case is not told apart, some characters are refused.
+    QTest::newRow("FAT: a final name another file holds in other case")
+        << L({"@fat", "a.jpg*", "P1.JPG*", "c.jpg"}) << p << "1"
+        << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
+    QTest::newRow("elsewhere the case tells them apart")
+        << L({"a.jpg*", "P1.JPG*", "c.jpg"}) << p << "1"
+        << "1" << L({"a.jpg>p1.jpg#1", "P1.JPG>p2.jpg#2"}) << 0 << false << 3;
+    QTest::newRow("FAT: a file given its own name in other case")
+        << L({"@fat", "x.jpg*", "P2.JPG*", "y.jpg"}) << p << "1"
+        << "1" << L({"x.jpg>p1.jpg#1", "P2.JPG>p2.jpg#2"}) << 0 << false << 3;
+    QTest::newRow("FAT: a character it refuses")
+        << L({"@fat", "a.jpg*", "b.jpg"}) << "a?b"
         << "1"
         << "1" << QStringList() << int(rb::Failure::BadFileName) << true << 0;
-    QTest::newRow("head .. makes a bare name") << L({"a.jpg*", "b.jpg"}) << ".."
-                                               << "1"
-                                               << "0" << L({"a.jpg>..1.jpg#1"}) << 0 << false << 2;
-    QTest::newRow("unreadable name refused")
+    QTest::newRow("FAT: 255 characters of Japanese fit")
+        << L({"@fat", "a.jpg*", "b.jpg"}) << QString(250, QChar(0x5199)) << "1"
+        << "1"
+        << QStringList{QString(250, QChar(0x5199)).prepend(QStringLiteral("a.jpg>")) +
+                       QStringLiteral("1.jpg#1")}
+        << 0 << false << 2;
+    QTest::newRow("a name that is not text, by its bytes")
         << L({"a.jpg*", "b.jpg!"}) << p << "1"
-        << "1" << QStringList() << int(rb::Failure::BadFileName) << true << 0;
-    QTest::newRow("unreadable name left out") << L({"a.jpg*", "b.jpg"}) << p << "1"
-                                              << "1" << L({"a.jpg>p1.jpg#1"}) << 0 << false << 2;
-    QTest::newRow("unreadable name past the overflow is never reached")
-        << L({"a.jpg*", "b.jpg!", "c.jpg"}) << p << "32768"
-        << "1" << QStringList() << int(rb::Failure::Overflow) << false << 0;
+        << "1"
+        << L({"a.jpg>az0temp.jpg", "\\xefb.jpg>\\xefbz0temp.jpg", "az0temp.jpg>p1.jpg#1",
+              "\\xefbz0temp.jpg>p2.jpg#2"})
+        << 0 << false << 3;
     QTest::newRow("huge digit count with nothing to name")
         << L({"a.jpg", "b.jpg"}) << p << "1"
         << "2000000000" << QStringList() << 0 << false << 1;
@@ -511,15 +505,33 @@ class TestRename : public QObject {
     r.extension = QStringLiteral(".jpg");
     r.folder = QStringLiteral("/pictures/");
     for (QString f : files) {
+      if (f == QLatin1String("@fat")) {
+        r.rules = rb::platform::fatFamilyRules(rb::platform::VolumeKind::Fat);
+        continue;
+      }
       const bool unreadable = f.endsWith(QLatin1Char('!'));
       const bool selected = unreadable || f.endsWith(QLatin1Char('*'));
       if (selected) f.chop(1);
-      r.files.push_back({f, selected, !unreadable});
+      // Not text: a Latin-1 byte before the name, shown as a replacement character.
+      const QByteArray native = unreadable ? "\xef" + f.toUtf8() : QByteArray();
+      r.files.push_back({unreadable ? rb::platform::decodeName(native) : f, selected, native});
     }
     const rb::rename::RenamePlan plan = rb::rename::PlanRename(r);
     QStringList got;
+    // Native names as shown, bytes that are not text as \xNN.
+    auto shown = [](const QByteArray &native) {
+      if (rb::platform::isFaithfulName(native)) return rb::platform::decodeName(native);
+      QString t;
+      for (const char c : native)
+        t += uchar(c) < 0x80 ? QString(QLatin1Char(c))
+                             : QStringLiteral("\\x%1").arg(uchar(c), 2, 16, QLatin1Char('0'));
+      return t;
+    };
     for (const rb::rename::RenameStep &s : plan.steps) {
-      QString t = s.from + QLatin1Char('>') + s.to;
+      QCOMPARE(rb::platform::decodeName(s.nativeFrom), s.from);
+      QCOMPARE(rb::platform::decodeName(s.nativeTo), s.to);
+      if (s.kind == rb::rename::RenameStep::Kind::ToFinal) QVERIFY(rb::platform::isFaithfulName(s.nativeTo));
+      QString t = shown(s.nativeFrom) + QLatin1Char('>') + shown(s.nativeTo);
       if (s.kind == rb::rename::RenameStep::Kind::ToFinal)
         t += QLatin1Char('#') + QString::number(s.number) + (s.showsNotice ? QStringLiteral("!") : QString());
       got << t;

@@ -3,6 +3,7 @@
 #include "Pictures.h"
 #include "RememberedFolders.h"
 #include "WindowAnimation.h"
+#include "platform/FileSystem.h"
 #include "platform/InstanceLock.h"
 #include "toolkit/IndexPointModule.h"
 #include "toolkit/Window.h"
@@ -115,6 +116,9 @@ bool MainFormRenbanker::Form_Load() {
     close();
     return false;
   }
+  // Empty names a killed run claimed on a FAT or exFAT volume and never filled: only now,
+  // with no other instance running, can they be told from a run under way.
+  platform::removeLeftClaims();
   // 2, 3. Centred on the screen; the opening animation.
   CenterOnScreen(this);
   AnimateOpening(*this, state);

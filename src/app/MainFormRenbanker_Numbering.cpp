@@ -18,8 +18,8 @@ void MainFormRenbanker::CmdKaishibanReset_Click() {
 void MainFormRenbanker::CmdRename_Click() {
   const rename::NumberingControls &row = m_numbering->Controls();
   m_dispatch.trapped([&] {
-    rename::BatchRename(
-        {*this, state, *File2, row.head, row.start, row.digits, row.tail, row.startBar, FrmHenkancyu})
+    rename::BatchRename({*this, state, *File2, row.head, row.start, row.digits, row.tail, row.startBar,
+                         FrmHenkancyu, m_seams.messages})
         .Run();
   });
 }

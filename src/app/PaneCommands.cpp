@@ -17,19 +17,15 @@ namespace rb {
 
 namespace {
 
-// Whole kilobytes of one listed file; a file that has gone or cannot be read fails,
+// Whole kilobytes of one listed file, reached by its native name (a name that is not
+// valid text is reached all the same); a file that has gone or cannot be read fails,
 // naming it.
 qint64 listedKilobytes(const FileListBox &list, int index, const QString &folder) {
-  const QString full = FullFileName(folder, list.List(index));
-  // A name the text encoding cannot carry would be looked up under its replacement
-  // characters and "not found"; say what is really wrong.
-  if (!list.IsFaithfulName(index))
-    throw Failure(
-        Failure::BadFileName,
-        QStringLiteral("ファイル「%1」は名前に扱えない文字を含むため、大きさを読めません").arg(full));
   qint64 length = 0;
-  const platform::FileResult r = platform::fileLength(full, length);
-  if (!r.ok()) throw Failure::fromFile(r, QStringLiteral("ファイル「%1」の大きさを読めません").arg(full));
+  const platform::FileResult r = platform::fileLength(folder, list.NativeName(index), length);
+  if (!r.ok())
+    throw Failure::fromFile(
+        r, QStringLiteral("ファイル「%1」の大きさを読めません").arg(FullFileName(folder, list.List(index))));
   return KilobytesOf(length);
 }
 

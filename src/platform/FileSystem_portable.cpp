@@ -3,6 +3,8 @@
 // paths afterwards; the checks come first where they keep Qt from doing something worse.
 #include "FileSystem.h"
 
+#include "ClaimRecord.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -56,6 +58,18 @@ FileResult explainRenameFailure(const QString &from, const QString &to, const QS
   return failure(qtMessage);
 }
 
+// An exclusive create asks the file system itself whether a name is free: a plain look
+// may still see a file that has just gone (FUSE volumes remember names for a while). The
+// empty file it made goes again at once.
+bool nameIsFree(const QString &name) {
+  const ClaimRecord::Claim record(encodePath(name));
+  QFile claim(name);
+  if (!claim.open(QIODevice::NewOnly)) return false;
+  claim.close();
+  claim.remove();
+  return true;
+}
+
 // A case-only change that Qt refused because it took the new spelling for another file
 // (FUSE volumes give each spelling an inode of its own): the file goes aside under a free
 // name, then to the new one, and comes back when that name belongs to another file.
@@ -68,17 +82,23 @@ FileResult renameThroughAside(const QString &from, const QString &to) {
     if (!entryExists(QFileInfo(aside))) break;
   }
   if (!QFile::rename(from, aside)) return explainRenameFailure(from, aside, QString());
-  // An exclusive create asks the file system itself whether the new name is free (a
-  // plain look may still see the file there, as the system remembers names a while);
-  // the empty file it made goes again before the rename.
-  QFile claim(to);
-  if (claim.open(QIODevice::NewOnly)) {
-    claim.close();
-    claim.remove();
-    if (QFile::rename(aside, to)) return FileResult::success();
-  }
+  if (nameIsFree(to) && QFile::rename(aside, to)) return FileResult::success();
   QFile::rename(aside, from);
   return FileResult::fromErrno(EEXIST);
+}
+
+// Whether a broken link leads from link to link back where it has been, rather than to
+// a name that is not there.
+bool leadsRound(const QFileInfo &link) {
+  QStringList seen{link.absoluteFilePath()};
+  QFileInfo at = link;
+  for (int hops = 0; hops < 40 && at.isSymLink(); ++hops) {
+    const QString next = at.symLinkTarget();
+    if (seen.contains(next)) return true;
+    seen << next;
+    at = QFileInfo(next);
+  }
+  return at.isSymLink();
 }
 
 }  // namespace
@@ -92,7 +112,8 @@ FileResult renameNoReplace(const QString &from, const QString &to) {
   // with a taken name: QFile::rename renames when both names are the same file and
   // refuses when they are two.
   const bool dangling = target.isSymLink() && !target.exists();
-  if (entryExists(target) && (!isCaseOnlyChange(from, to) || dangling)) return FileResult::fromErrno(EEXIST);
+  if (entryExists(target) && (!isCaseOnlyChange(from, to) || dangling) && !nameIsFree(to))
+    return FileResult::fromErrno(EEXIST);
   if (const FileResult folder = checkTargetFolder(target.absolutePath()); !folder.ok()) return folder;
   if (onDifferentVolumes(source.absolutePath(), target.absolutePath())) return FileResult::fromErrno(EXDEV);
 
@@ -115,9 +136,6 @@ FileResult fileLength(const QString &folder, const QByteArray &name, qint64 &len
   return fileLength(folder.endsWith(QLatin1Char('/')) ? folder + bare : folder + QLatin1Char('/') + bare,
                     length);
 }
-
-// Qt's rename claims no names, so no run leaves any.
-QStringList removeLeftClaims() { return {}; }
 
 FileResult checkFolder(const QString &folder) {
   const QFileInfo info(folder);
@@ -162,15 +180,24 @@ FileResult openForReading(const QByteArray &nativePath, QFile &file, FileStamp &
 FileResult readFolder(const QString &folder, FolderEntries &out) {
   out = {};
   if (const FileResult checked = checkFolder(folder); !checked.ok()) return checked;
-  // Without QDir::System a dangling link, a socket or a device lists nothing; without
-  // QDir::Hidden the entries the system hides are left out (the dot-names checked below
-  // too, as Windows hides by attribute). Qt skips a name it cannot decode (bytes that are
-  // not UTF-8 on Linux), so every name listed here is faithful.
-  const QFileInfoList entries =
-      QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+  // With QDir::System broken links come too: a dangling one lists nothing, one that goes
+  // round in a circle is told; sockets and devices list nothing. Without QDir::Hidden
+  // the entries the system hides are left out (the dot-names checked below too, as
+  // Windows hides by attribute). Qt skips a name it cannot decode (bytes that are not
+  // UTF-8 on Linux), so every name listed here is faithful.
+  const QFileInfoList entries = QDir(folder).entryInfoList(
+      QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
   for (const QFileInfo &entry : entries) {
     if (entry.fileName().startsWith(QLatin1Char('.'))) continue;
-    (entry.isDir() ? out.folders : out.files).push_back(encodePath(entry.fileName()));
+    if (entry.isSymLink() && !entry.exists()) {
+      if (leadsRound(entry))
+        out.unexamined.push_back({encodePath(entry.fileName()), FileResult::fromErrno(ELOOP)});
+      continue;
+    }
+    if (entry.isDir())
+      out.folders.push_back(encodePath(entry.fileName()));
+    else if (entry.isFile())
+      out.files.push_back(encodePath(entry.fileName()));
   }
   return FileResult::success();
 }

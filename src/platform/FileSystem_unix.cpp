@@ -1,6 +1,6 @@
 #include "FileSystem_unix.h"
 
-#include "ClaimRecord_unix.h"
+#include "ClaimRecord.h"
 #include "FileSystem.h"
 
 #include <QFile>
@@ -136,12 +136,6 @@ FileResult fileLength(const QString &path, qint64 &length) { return nativeLength
 
 FileResult fileLength(const QString &folder, const QByteArray &name, qint64 &length) {
   return nativeLength(AtFolder{-1, encodePath(folder)}.fullName(name), length);
-}
-
-QStringList removeLeftClaims() {
-  QStringList names;
-  for (const QByteArray &n : ClaimRecord::removeLeft()) names << decodeName(n);
-  return names;
 }
 
 FileResult checkFolder(const QString &folder) {

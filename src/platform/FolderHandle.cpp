@@ -18,4 +18,11 @@ NameRules fatFamilyRules(VolumeKind kind) {
   return rules;
 }
 
+VolumeKind volumeKindOfBootSector(const QByteArray &sector) {
+  if (sector.mid(3, 8) == "EXFAT   ") return VolumeKind::ExFat;
+  if (sector.mid(54, 5) == "FAT12" || sector.mid(54, 5) == "FAT16" || sector.mid(82, 5) == "FAT32")
+    return VolumeKind::Fat;
+  return VolumeKind::Other;
+}
+
 }  // namespace rb::platform

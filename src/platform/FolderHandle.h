@@ -105,6 +105,9 @@ class FolderHandle {
 // 255 UTF-16 units, letter case not told apart, Windows' reserved characters refused.
 NameRules fatFamilyRules(VolumeKind kind);
 
+// The kind a volume's boot sector (its first 512 bytes) names: FAT and exFAT say so there.
+VolumeKind volumeKindOfBootSector(const QByteArray &sector);
+
 // The longest path the OS takes, in native bytes; a stored or typed path beyond it can
 // name no folder.
 int maxPathBytes();

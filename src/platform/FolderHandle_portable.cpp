@@ -4,6 +4,8 @@
 // where the system keeps one; elsewhere only that a folder is there).
 #include "FolderHandle.h"
 
+#include "ClaimRecord.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -37,6 +39,13 @@ VolumeKind kindOf(const QByteArray &type) {
     return VolumeKind::Fat;
   if (t == "exfat" || t == "fuse.exfat") return VolumeKind::ExFat;
   return VolumeKind::Other;
+}
+
+// A FUSE block volume does not say what it is; its boot sector does.
+VolumeKind kindFromBootSector(const QByteArray &device) {
+  QFile f(QString::fromLocal8Bit(device));
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return VolumeKind::Other;
+  return volumeKindOfBootSector(f.read(512));
 }
 
 QString caseTurned(const QString &name) {
@@ -101,7 +110,19 @@ FolderState FolderHandle::state() const {
 
 FileResult FolderHandle::renameNoReplace(const QByteArray &from, const QByteArray &to) const {
   if (state() != FolderState::Same) return FileResult::fromErrno(ENOENT);
-  return platform::renameNoReplace(d->full(from), d->full(to));
+  // Some FAT drivers drop a file whose rename they refuse for its new name (fusefat, with
+  // a name that is not ASCII): the name is tried by creating it first.
+  const QString target = d->full(to);
+  if (nameRules().kind != VolumeKind::Other && !isCaseOnlyChange(decodeName(from), decodeName(to)) &&
+      !QFileInfo(target).isSymLink()) {
+    const ClaimRecord::Claim record(encodePath(target));
+    QFile probe(target);
+    if (!probe.open(QIODevice::NewOnly))
+      return FileResult::fromErrno(QFileInfo::exists(target) ? EEXIST : EINVAL);
+    probe.close();
+    probe.remove();
+  }
+  return platform::renameNoReplace(d->full(from), target);
 }
 
 FileResult FolderHandle::stat(const QByteArray &name, EntryFacts &out, bool followLinks) const {
@@ -132,7 +153,10 @@ FileResult FolderHandle::removeIfEmpty(const QByteArray &name) const {
 NameRules FolderHandle::nameRules() const {
   if (!d) return {};
   if (d->rules) return *d->rules;
-  const VolumeKind kind = kindOf(QStorageInfo(m_path).fileSystemType());
+  const QStorageInfo volume(m_path);
+  VolumeKind kind = kindOf(volume.fileSystemType());
+  if (kind == VolumeKind::Other && volume.fileSystemType() == "fuseblk")
+    kind = kindFromBootSector(volume.device());
   NameRules rules = kind != VolumeKind::Other ? fatFamilyRules(kind) : NameRules();
   if (kind == VolumeKind::Other) rules.caseInsensitive = foldsCase(m_path);
   d->rules = rules;

@@ -37,11 +37,7 @@ VolumeKind kindFromBootSector(const QByteArray &device) {
   const ssize_t n = ::pread(fd, sector, sizeof sector, 0);
   ::close(fd);
   if (n != ssize_t(sizeof sector)) return VolumeKind::Other;
-  const QByteArray boot(sector, sizeof sector);
-  if (boot.mid(3, 8) == "EXFAT   ") return VolumeKind::ExFat;
-  if (boot.mid(54, 5) == "FAT12" || boot.mid(54, 5) == "FAT16" || boot.mid(82, 5) == "FAT32")
-    return VolumeKind::Fat;
-  return VolumeKind::Other;
+  return volumeKindOfBootSector(QByteArray(sector, sizeof sector));
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include "HenkancyuNotice.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderHandle.h"
 #include "toolkit/FileListBox.h"
+#include "toolkit/FolderFailure.h"
 #include "toolkit/FolderText.h"
 #include "toolkit/MainFormState.h"
+#include "toolkit/MessageSink.h"
 #include "toolkit/RunGuard.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/TextBox.h"
@@ -37,9 +40,9 @@ RenameRequest BatchRename::Request() const {
   // Unselected files are never touched: their names are not worth decoding.
   for (int i = 0; i < count; ++i) {
     if (m_t.list.Selected(i))
-      r.files.push_back({m_t.list.List(i), true, m_t.list.IsFaithfulName(i)});
+      r.files.push_back({m_t.list.List(i), true, m_t.list.NativeName(i)});
     else
-      r.files.push_back({QString(), false, true});
+      r.files.push_back({QString(), false, QByteArray()});
   }
   return r;
 }
@@ -50,21 +53,59 @@ bool BatchRename::Run() {
   const RunGuard run(&m_t.mainWindow);
   if (!run.active()) return false;
 
-  const RenamePlan plan = PlanRename(Request());
+  // The run works in the folder it planned for, held open: a folder moved, removed or
+  // replaced under the same path while the run yields is noticed, never renamed in.
+  RenameRequest request = Request();
+  platform::FolderHandle folder;
+  const platform::FileResult opened = folder.open(request.folder);
+  if (opened.ok()) request.rules = folder.nameRules();
+  const RenamePlan plan = PlanRename(request);
   if (plan.startCurrentNumber) m_t.state.CurrentNumber = *plan.startCurrentNumber;
   if (plan.digitCount) m_t.state.DigitCount = *plan.digitCount;
   if (plan.destPath) m_t.state.DestPath = *plan.destPath;
 
-  Execute(plan);
+  // Asked before anything else is said of the run: the files may be what is left of an
+  // earlier one, and the user may rather put them right first.
+  if ((!plan.steps.empty() || plan.refused) && !GoOnWithTemporaryNames(request)) return true;
+  if (!plan.steps.empty() && !opened.ok()) throw FolderFailure(opened, request.folder);
+  Execute(plan, folder);
   if (plan.failure) throw *plan.failure;
   Close(plan);
   return true;
 }
 
-void BatchRename::Execute(const RenamePlan &plan) {
-  const QString folder = plan.destPath.value_or(QString());
+// Files still carrying the temporary names of a run that did not finish (the program
+// killed, the power lost) would be numbered among the others in their present order and
+// the old sequence lost: the user decides.
+bool BatchRename::GoOnWithTemporaryNames(const RenameRequest &request) const {
+  constexpr int ShownNames = 10;
+  QStringList marked;
+  int count = 0;
+  for (const ListedFile &f : request.files) {
+    if (!f.selected || !f.name.contains(TemporaryMark())) continue;
+    if (++count <= ShownNames) marked << QStringLiteral("「%1」").arg(f.name);
+  }
+  if (count == 0) return true;
+  if (count > ShownNames) marked << QStringLiteral("ほか %1 件").arg(count - ShownNames);
+  Question q;
+  q.kind = QStringLiteral("temporaryNames");
+  q.icon = MessageIcon::Warning;
+  q.text = QStringLiteral(
+               "次のファイルの名前には、変換の途中で使う一時的な名前の印「%1」が付いています。"
+               "前の変換が途中で終わったときに残ったファイルかもしれません。\n%2\n"
+               "このまま変換すると、これらのファイルにも今の並び順で番号を付けます。変換を続けますか？")
+               .arg(TemporaryMark(), marked.join(QLatin1Char('\n')));
+  q.answers = {Captions::Yes, Captions::No};
+  q.enterAnswer = 1;
+  q.escapeAnswer = 1;
+  return m_t.messages.ask(&m_t.mainWindow, q).is(Captions::Yes);
+}
+
+void BatchRename::Execute(const RenamePlan &plan, const platform::FolderHandle &folder) {
+  const QString shownFolder = plan.destPath.value_or(QString());
   QElapsedTimer sinceRaise;
-  for (const RenameStep &step : plan.steps) {
+  for (size_t done = 0; done < plan.steps.size(); ++done) {
+    const RenameStep &step = plan.steps[done];
     if (step.yields()) {
       m_t.state.CurrentNumber = step.number;
       DoEvents();
@@ -75,11 +116,30 @@ void BatchRename::Execute(const RenamePlan &plan) {
         }
       }
     }
-    const QString from = FullFileName(folder, step.from);
-    const platform::FileResult r = platform::renameNoReplace(from, FullFileName(folder, step.to));
+    // Only a yield lets this program change the folder; others may at any time, and the
+    // renames go to the folder held whatever they do, so a look per yield suffices.
+    if (done == 0 || step.yields()) checkFolder(folder, done);
+    const platform::FileResult r = folder.renameNoReplace(step.nativeFrom, step.nativeTo);
     if (!r.ok())
-      throw Failure::fromFile(r, QStringLiteral("「%1」を「%2」に変更できません").arg(from, step.to));
+      throw Failure::fromFile(r, QStringLiteral("「%1」を「%2」に変更できません")
+                                     .arg(FullFileName(shownFolder, step.from), step.to));
   }
+}
+
+void BatchRename::checkFolder(const platform::FolderHandle &folder, size_t done) {
+  const platform::FolderState state = folder.state();
+  if (state == platform::FolderState::Same) return;
+  const QString what =
+      state == platform::FolderState::Replaced ? QStringLiteral("変換の途中で別のフォルダーに置き換えられた")
+      : state == platform::FolderState::Gone ? QStringLiteral("変換の途中で移動または削除された")
+                                             : QStringLiteral("変換の途中で確かめられなくなった");
+  throw Failure(
+      Failure::PathNotFound,
+      QStringLiteral(
+          "フォルダー「%1」が%2ため、変換を中止しました。ここまでに %3 件の名前を変更しました"
+          "（そのフォルダーの中で、そのままです）。いま「%1」にあるフォルダーには手を付けていません")
+          .arg(folder.path(), what)
+          .arg(done));
 }
 
 void BatchRename::Close(const RenamePlan &plan) {

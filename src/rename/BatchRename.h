@@ -4,7 +4,12 @@
 
 class QWidget;
 
+namespace rb::platform {
+class FolderHandle;
+}
+
 namespace rb {
+class MessageSink;
 struct MainFormState;
 class FileListBox;
 class TextBox;
@@ -23,6 +28,7 @@ struct RenameTarget {
   const TextBox &head, &start, &digits, &tail;
   ScrollBar &startBar;  // VScrollKaishibangou
   HenkancyuNotice &notice;
+  MessageSink &messages;  // the questions a run asks
 };
 
 // The batch rename of the right-hand list: plans the run from the window, then carries
@@ -43,7 +49,9 @@ class BatchRename {
   static bool Running();
 
  private:
-  void Execute(const RenamePlan &plan);
+  bool GoOnWithTemporaryNames(const RenameRequest &request) const;
+  void Execute(const RenamePlan &plan, const platform::FolderHandle &folder);
+  static void checkFolder(const platform::FolderHandle &folder, size_t done);
   void Close(const RenamePlan &plan);
 
   RenameTarget m_t;

@@ -36,10 +36,11 @@ QString joined(const QString &folder, const QString &name) {
 }
 
 // The folder ancestors from the volume root down, the folder itself, its subfolders.
-std::vector<Entry> readEntries(const QString &folder, bool fresh) {
+std::vector<Entry> readEntries(const QWidget *list, const QString &folder, bool fresh) {
   const platform::FolderEntries *read = nullptr;
   const platform::FileResult r = FolderSnapshot::Read(folder, fresh, read);
   if (!r.ok()) throw FolderFailure(r, folder);
+  FolderSnapshot::TellUnexamined(list, folder, *read);
   platform::FolderEntries found;
   found.folders = read->folders;
 
@@ -112,7 +113,7 @@ struct DirListBox::Impl {
   }
 
   void show(const QString &folder, bool reread) {
-    std::vector<Entry> fresh = readEntries(folder, reread);
+    std::vector<Entry> fresh = readEntries(q, folder, reread);
     entries.swap(fresh);
     path = folder;
     rows.setRowCount(count());

@@ -16,6 +16,10 @@ void Dispatcher::ErrorReport(const Failure &failure) {
   m_messages.show(m_owner, failure.description(), MessageIcon::None, QStringLiteral("Error"));
 }
 
+void Dispatcher::Tell(const QString &text) {
+  m_messages.show(m_owner, text, MessageIcon::Warning, ProgramTitle());
+}
+
 void Dispatcher::trapped(const std::function<void()> &handler) { run(handler, true); }
 void Dispatcher::untrapped(const std::function<void()> &handler) { run(handler, false); }
 

@@ -30,6 +30,10 @@ class Dispatcher : public QObject {
 
   void ErrorReport(const Failure &failure);
 
+  // A message with the program's title and the warning icon, for what the user must
+  // learn while the step goes on (entries a list had to leave out).
+  void Tell(const QString &text);
+
   // The dispatcher of the nearest object up the parent chain that has one, or null.
   static Dispatcher *For(const QObject *object);
 

@@ -2,6 +2,8 @@
 
 #include "platform/FileResult.h"
 
+#include <cerrno>
+
 namespace rb {
 
 using platform::FileError;
@@ -43,6 +45,19 @@ Cause causeOf(const platform::FileResult &r) {
     case FileError::NoTrash:
       return {Failure::PathFileAccess, QStringLiteral("このボリュームではごみ箱を使えません")};
     case FileError::Other:
+      break;
+  }
+  // The causes a hostile folder meets most, in the program's words rather than the OS's.
+  switch (r.systemCode) {
+    case ELOOP:
+      return {Failure::PathFileAccess, QStringLiteral("リンクをたどれません（リンクが循環しています）")};
+    case EIO:
+      return {Failure::DeviceIOError,
+              QStringLiteral("読み書きのエラーが起きました（ディスクまたは接続の不具合）")};
+    case ENOTCONN:
+    case ETIMEDOUT:
+      return {Failure::DeviceUnavailable, QStringLiteral("ボリュームが応答しません")};
+    default:
       break;
   }
   return {Failure::PathFileAccess,

@@ -21,6 +21,7 @@ class Failure : public std::exception {
     TypeMismatch = 13,
     BadFileName = 52,
     FileNotFound = 53,
+    DeviceIOError = 57,
     FileAlreadyExists = 58,
     DiskFull = 61,
     DeviceUnavailable = 68,

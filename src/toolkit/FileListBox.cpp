@@ -49,6 +49,7 @@ struct FileListBox::Impl {
     const platform::FolderEntries *entries = nullptr;
     const platform::FileResult r = FolderSnapshot::Read(folder, fresh, entries);
     if (!r.ok()) throw FolderFailure(r, folder);
+    FolderSnapshot::TellUnexamined(q, folder, *entries);
     // The right folder's two lists show the same reading under the same pattern: the
     // second one takes the first one's sorted names.
     static struct {

@@ -1,7 +1,13 @@
 #include "FolderSnapshot.h"
 
+#include "Dispatcher.h"
+#include "Failure.h"
+
 #include <QCoreApplication>
+#include <QSet>
+#include <QStringList>
 #include <QTimer>
+#include <QWidget>
 
 namespace rb {
 
@@ -62,5 +68,21 @@ platform::FileResult FolderSnapshot::Read(const QString &folder, bool fresh,
 }
 
 quint64 FolderSnapshot::Generation() { return kept().generation; }
+
+void FolderSnapshot::TellUnexamined(const QWidget *list, const QString &folder,
+                                    const platform::FolderEntries &entries) {
+  static QSet<QString> told;  // folder + "/" + native name
+  QStringList lines;
+  for (const auto &e : entries.unexamined) {
+    const QString key = folder + QLatin1Char('/') + QString::fromLatin1(e.name);
+    if (told.contains(key)) continue;
+    told.insert(key);
+    lines << QStringLiteral("「%1」：%2").arg(platform::decodeName(e.name), Failure::causeText(e.cause));
+  }
+  Dispatcher *dispatcher = Dispatcher::For(list);
+  if (lines.isEmpty() || !dispatcher) return;
+  dispatcher->Tell(QStringLiteral("フォルダー「%1」の次の項目は調べられないため、一覧に表示しません。\n%2")
+                       .arg(folder, lines.join(QLatin1Char('\n'))));
+}
 
 }  // namespace rb

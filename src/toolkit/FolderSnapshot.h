@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace rb {
 
 // One reading of a folder shared by the lists that show it in the same step: a change
@@ -21,6 +23,13 @@ class FolderSnapshot {
   // Changes with every reading and every drop, so what was made from a reading can be
   // kept alongside it.
   static quint64 Generation();
+
+  // Tells the user, once, of the entries of `folder` that the lists leave out because
+  // they could not be examined (a link that leads round in a circle, an entry the volume
+  // cannot describe): the lists still show the rest. Whichever list reads the folder
+  // first tells, through the dispatcher of its window.
+  static void TellUnexamined(const QWidget *list, const QString &folder,
+                             const platform::FolderEntries &entries);
 };
 
 }  // namespace rb

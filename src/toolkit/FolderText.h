@@ -11,6 +11,7 @@ QString CleanFolderPath(const QString &path);
 
 // A pane's folder made ready to have "/" + a bare name appended: a root ("/", or a
 // drive root such as "C:\") loses its trailing separator, so full names never carry two.
+// Any other folder keeps its name whole, a "\" at its end included.
 QString NormalizeFolderPath(const QString &folder);
 
 // folder (as NormalizeFolderPath gives it) + "/" + bare name.

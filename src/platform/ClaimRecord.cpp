@@ -1,13 +1,15 @@
-#include "ClaimRecord_unix.h"
+// The record of claimed names, the same for every platform layer: a file of the user's
+// own, written a line at a time, and looked at through the layer's folder handle so the
+// claimed names are reached by their native bytes.
+#include "ClaimRecord.h"
 
+#include "FolderHandle.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <ctime>
 #include <map>
 #include <mutex>
 
@@ -22,7 +24,7 @@ constexpr qint64 LatestNs = 10'000'000'000LL;
 
 struct Record {
   std::mutex lock;
-  int fd = -1;
+  QFile file;
   int open = 0;  // claims not yet crossed out
 };
 
@@ -31,33 +33,29 @@ Record &record() {
   return r;
 }
 
-QByteArray recordPath() {
+QString recordPath() {
   const QString dir =
       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/renbanker");
   QDir().mkpath(dir);
-  return QFile::encodeName(dir + QStringLiteral("/pending-claims"));
+  return dir + QStringLiteral("/pending-claims");
 }
 
-qint64 nowNs() {
-  timespec t{};
-  ::clock_gettime(CLOCK_REALTIME, &t);
-  return qint64(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
-}
+qint64 nowNs() { return QDateTime::currentMSecsSinceEpoch() * 1'000'000LL; }
 
-void writeLine(int fd, const QByteArray &line) {
-  const QByteArray l = line + '\n';
-  // A short write leaves a line the sweep does not understand, and so a claim it leaves.
-  [[maybe_unused]] const ssize_t n = ::write(fd, l.constData(), size_t(l.size()));
-}
+// One write per line, unbuffered: a kill right after it leaves the line on the disk. A
+// short write leaves a line the sweep does not understand, and so a claim it leaves.
+void writeLine(QFile &file, const QByteArray &line) { file.write(line + '\n'); }
 
 }  // namespace
 
 ClaimRecord::Claim::Claim(const QByteArray &fullName) : m_name(fullName.toHex()) {
   Record &r = record();
   const std::lock_guard<std::mutex> hold(r.lock);
-  if (r.fd < 0) r.fd = ::open(recordPath().constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (r.fd < 0) return;
-  writeLine(r.fd, "claim " + QByteArray::number(nowNs()) + ' ' + m_name);
+  if (!r.file.isOpen()) {
+    r.file.setFileName(recordPath());
+    if (!r.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return;
+  }
+  writeLine(r.file, "claim " + QByteArray::number(nowNs()) + ' ' + m_name);
   ++r.open;
   m_recorded = true;
 }
@@ -67,18 +65,18 @@ ClaimRecord::Claim::~Claim() {
   const std::lock_guard<std::mutex> hold(r.lock);
   if (!m_recorded) return;
   // With no claim open the record has nothing to say: it is emptied rather than grown.
-  if (--r.open == 0) [[maybe_unused]]
-    const int rc = ::ftruncate(r.fd, 0);
+  if (--r.open == 0)
+    r.file.resize(0);
   else
-    writeLine(r.fd, "done " + m_name);
+    writeLine(r.file, "done " + m_name);
 }
 
 QList<QByteArray> ClaimRecord::removeLeft() {
   Record &r = record();
   const std::lock_guard<std::mutex> hold(r.lock);
   if (r.open > 0) return {};  // this process has claims under way
-  QFile file(QFile::decodeName(recordPath()));
-  if (!file.open(QIODevice::ReadWrite)) return {};
+  QFile file(recordPath());
+  if (!file.exists() || !file.open(QIODevice::ReadWrite)) return {};
   std::map<QByteArray, qint64> open;  // name -> when it was claimed
   for (const QByteArray &line : file.readAll().split('\n')) {
     const QList<QByteArray> parts = line.split(' ');
@@ -92,11 +90,14 @@ QList<QByteArray> ClaimRecord::removeLeft() {
   }
   QList<QByteArray> removed;
   for (const auto &[name, at] : open) {
-    struct stat st;
-    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0) continue;
-    const qint64 made = qint64(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec;
-    if (made < at + EarliestNs || made > at + LatestNs) continue;
-    if (::unlink(name.constData()) == 0) removed.push_back(name);
+    const qsizetype slash = name.lastIndexOf('/');
+    FolderHandle folder;
+    if (slash < 0 || !folder.open(decodeName(slash == 0 ? QByteArray("/") : name.left(slash))).ok()) continue;
+    const QByteArray bare = name.mid(slash + 1);
+    EntryFacts facts;
+    if (!folder.stat(bare, facts).ok() || !facts.isFile || facts.size != 0) continue;
+    if (facts.modifiedNs < at + EarliestNs || facts.modifiedNs > at + LatestNs) continue;
+    if (folder.removeIfEmpty(bare).ok()) removed.push_back(name);
   }
   file.resize(0);
   return removed;
