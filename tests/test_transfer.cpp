@@ -7,6 +7,7 @@
 #include "MainWindowFixture.h"
 #include "PlatformLayer.h"
 #include "TestVolume.h"
+#include "TrashCli.h"
 #include "transfer/FileModule1.h"
 #include "transfer/FrmProgress.h"
 #include "transfer/TransferCaptions.h"
@@ -103,28 +104,6 @@ void makeStamped(const FileTree &tree, const QStringList &lines) {
 QStringList sorted(QStringList lines) {
   lines.sort();
   return lines;
-}
-
-bool haveTrashCli() { return !QStandardPaths::findExecutable(QStringLiteral("trash-list")).isEmpty(); }
-
-QStringList trashList(const QString &folder) {
-  QProcess p;
-  p.start(QStringLiteral("trash-list"), {});
-  p.waitForFinished(60000);
-  QStringList paths;
-  for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-    if (line.contains(QLatin1Char(' ') + folder + QLatin1Char('/')))
-      paths << line.section(QLatin1Char(' '), 2);
-  paths.sort();
-  return paths;
-}
-
-bool trashRestore(const QString &folder) {
-  QProcess p;
-  p.start(QStringLiteral("trash-restore"), {folder + QLatin1Char('/')});
-  p.write("0\n");
-  p.closeWriteChannel();
-  return p.waitForFinished(60000) && p.exitCode() == 0 && p.readAllStandardError().isEmpty();
 }
 
 }  // namespace
@@ -467,7 +446,7 @@ class TestTransfer : public QObject {
   void trash() {
     QFETCH(QList<QByteArray>, names);
     QFETCH(QString, question);
-    if (!haveTrashCli()) QSKIP("trash-cli is not installed");
+    if (!rbtest::haveTrashCli()) QSKIP("trash-cli is not installed");
     QTemporaryDir dir;
     const QByteArray folder = QFile::encodeName(dir.path());
     for (const QByteArray &n : names) {
@@ -491,7 +470,7 @@ class TestTransfer : public QObject {
     QCOMPARE(q[0].escapeAnswer, Captions::No);
     QCOMPARE(win.w.File2->ListCount(), 0);
     QCOMPARE(win.w.File1->ListCount(), names.size());  // only the right list is read again
-    const QStringList listed = trashList(dir.path());
+    const QStringList listed = rbtest::trashList(dir.path());
     QCOMPARE(listed.size(), names.size());
     if (!rbtest::PortableLayer() && names.front().contains('\xff')) {
       // trash-cli would restore it under a changed name: the name's bytes are in the info file.
@@ -507,13 +486,13 @@ class TestTransfer : public QObject {
                0);
       return;
     }
-    for (int i = 0; i < names.size(); ++i) QVERIFY(trashRestore(dir.path()));
+    for (int i = 0; i < names.size(); ++i) QVERIFY(rbtest::trashRestore(dir.path()));
     QCOMPARE(FileTree(dir.path()).read().size(), names.size());
   }
 
   // The same name deleted twice: both go into the trash, both can be restored.
   void trashSameNameTwice() {
-    if (!haveTrashCli()) QSKIP("trash-cli is not installed");
+    if (!rbtest::haveTrashCli()) QSKIP("trash-cli is not installed");
     QTemporaryDir dir;
     const FileTree tree(dir.path());
     Window win;
@@ -527,7 +506,7 @@ class TestTransfer : public QObject {
     }
     QCOMPARE(win.messages.faults(), QStringList());
     QCOMPARE(tree.read(), QStringList());
-    QCOMPARE(trashList(dir.path()),
+    QCOMPARE(rbtest::trashList(dir.path()),
              (QStringList{tree.path(QStringLiteral("twice.jpg")), tree.path(QStringLiteral("twice.jpg"))}));
   }
 

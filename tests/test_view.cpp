@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "PictureFiles.h"
 #include "PlatformLayer.h"
+#include "TrashCli.h"
 #include "toolkit/Failure.h"
 #include "toolkit/IndexPointModule.h"
 
@@ -506,6 +507,88 @@ class TestView : public QObject {
     QCOMPARE(win.position(), QStringLiteral("6/6"));
     QCOMPARE(cache.counts().reads, reads);
     QVERIFY(near(win.shownColour(), Colours[5]));
+  }
+
+  // ---- delete of the shown entry ----
+
+  // Through the program's file operation with its trash question, checked with the
+  // desktop's trash tools.
+  void deleteShown_data() {
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("shown");      // entry shown before the delete
+    QTest::addColumn<bool>("yes");       // the answer to the trash question
+    QTest::addColumn<QString>("after");  // position shown after it
+    QTest::addColumn<int>("colour");     // of the picture shown after it
+    QTest::newRow("middle: 3 of 5 shows the former 4th") << 5 << 2 << true << "3/4" << 3;
+    QTest::newRow("last: 5 of 5 shows the first") << 5 << 4 << true << "1/4" << 0;
+    QTest::newRow("the only one: the screen stays") << 1 << 0 << true << "1/1" << 0;
+    QTest::newRow("refused: the same one again") << 5 << 2 << false << "3/5" << 2;
+  }
+
+  void deleteShown() {
+    QFETCH(int, files);
+    QFETCH(int, shown);
+    QFETCH(bool, yes);
+    QFETCH(QString, after);
+    QFETCH(int, colour);
+    if (!rbtest::haveTrashCli()) QSKIP("trash-cli is not installed");
+    InView view(files);
+    auto &[dir, win] = view;
+    auto &w = win.w;
+    w.File3->setListIndex(shown);
+    win.messages.answerNext(QStringLiteral("trash"), yes ? rb::Captions::Yes : rb::Captions::No);
+    win.click(w.CmdDeleatView);
+
+    QCOMPARE(win.messages.shown.size(), 1);
+    QVERIFY(win.messages.shown.first().question);
+    QCOMPARE(win.messages.shown.first().text,
+             QStringLiteral("「%1」をごみ箱に移動しますか？").arg(nameOf(shown)));
+    QVERIFY(win.messages.faults().isEmpty());
+    const QString gone = dir.file(nameOf(shown));
+    QCOMPARE(QFile::exists(gone), !yes);
+    QCOMPARE(rbtest::trashList(dir.path()), yes ? QStringList{gone} : QStringList{});
+    QCOMPARE(w.File3->ListCount(), yes ? files - 1 : files);
+    QCOMPARE(w.state.LastListCount, w.File3->ListCount());
+    QCOMPARE(win.position(), after);
+    QVERIFY(near(win.shownColour(), Colours[colour]));
+    if (w.File3->ListCount() == 0) {
+      QCOMPARE(w.File3->ListIndex(), -1);
+    } else {
+      QCOMPARE(IndexPoint, w.File3->ListIndex());
+      QCOMPARE(w.File3->FileName(), nameOf(yes && shown < files - 1 ? shown + 1 : yes ? 0 : shown));
+    }
+    if (yes) QVERIFY(rbtest::trashRestore(dir.path()));  // and the desktop gives it back
+    QVERIFY(QFile::exists(gone));
+  }
+
+  // Entries listed but none selected: the full name would be the folder itself, which
+  // is never handed to the trash. Nothing is asked, nothing is deleted.
+  void deleteWithNothingSelected() {
+    InView view(3);
+    auto &[dir, win] = view;
+    auto &w = win.w;
+    w.File3->Refresh();
+    QCOMPARE(w.File3->ListIndex(), -1);
+    const QString before = win.position();
+    win.click(w.CmdDeleatView);
+    QVERIFY2(win.messages.shown.isEmpty(), qPrintable(win.messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(dir.names().size(), 3);
+    QVERIFY(QFileInfo(dir.path()).isDir());
+    if (rbtest::haveTrashCli()) {
+      QVERIFY(!rbtest::trashList(QFileInfo(dir.path()).path()).contains(dir.path()));
+      QCOMPARE(rbtest::trashList(dir.path()), QStringList{});
+    }
+    QCOMPARE(win.position(), before);
+    QCOMPARE(w.state.LastListCount, 3);
+  }
+
+  void deleteOnAnEmptyList() {
+    InView view(0);
+    auto &[dir, win] = view;
+    win.click(win.w.CmdDeleatView);
+    QCOMPARE(win.messages.texts(), QStringList{QStringLiteral("ファイルがありません！")});
+    QCOMPARE(win.messages.shown.first().title, QString());
+    QVERIFY(!win.messages.shown.first().question);
   }
 
   // ---- the zoom window ----

@@ -88,6 +88,7 @@ void MainFormRenbanker::wire() {
   connect(File3, &FileListBox::Click, this, &MainFormRenbanker::File3_Click);
   connect(CmdNext, &CommandButton::Click, this, &MainFormRenbanker::CmdNext_Click);
   connect(CmdPrevious, &CommandButton::Click, this, &MainFormRenbanker::CmdPrevious_Click);
+  connect(CmdDeleatView, &CommandButton::Click, this, &MainFormRenbanker::CmdDeleatView_Click);
   connect(Image1, &ImageBox::DblClick, this, &MainFormRenbanker::Image1_DblClick);
   connect(CmdCopy, &CommandButton::Click, this, &MainFormRenbanker::CmdCopy_Click);
   connect(CmdMove, &CommandButton::Click, this, &MainFormRenbanker::CmdMove_Click);

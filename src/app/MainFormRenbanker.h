@@ -113,6 +113,7 @@ class MainFormRenbanker : public QMainWindow {
   void File3_Click();
   void CmdNext_Click();
   void CmdPrevious_Click();
+  void CmdDeleatView_Click();
   void Image1_DblClick();
   // Standard copy, move and delete
   void CmdCopy_Click();

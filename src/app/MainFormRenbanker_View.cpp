@@ -1,6 +1,9 @@
 #include "MainFormRenbanker.h"
 
-// View mode: the switch, the display of File3's entry, next and previous, the zoom window.
+#include "transfer/FileModule1.h"
+
+// View mode: the switch, the display of File3's entry, next and previous, the delete of
+// the shown file, the zoom window.
 namespace rb {
 
 void MainFormRenbanker::CmdViewMode_Click() {
@@ -14,6 +17,20 @@ void MainFormRenbanker::CmdNext_Click() {
 }
 void MainFormRenbanker::CmdPrevious_Click() {
   m_dispatch.trapped([&] { m_view->Previous(); });
+}
+// No error trap: what the file operation meets it reports itself.
+void MainFormRenbanker::CmdDeleatView_Click() {
+  m_dispatch.untrapped([&] {
+    m_view->DeleteShown([&](const QByteArray &fullName) {
+      using namespace transfer::FileModule1;
+      SHFILEOPSTRUCT op;
+      op.hwnd = quintptr(winId());
+      op.wFunc = FO_DELETE;
+      op.fFlags = FOF_ALLOWUNDO;
+      op.pFrom = fullName + '\0' + '\0';
+      SHFileOperationA(op, m_seams.messages);  // its result is not read
+    });
+  });
 }
 void MainFormRenbanker::Image1_DblClick() {
   m_dispatch.trapped([&] { m_view->OpenZoom(); });

@@ -145,6 +145,24 @@ void ViewMode::step(int direction) {
 void ViewMode::Next() { step(+1); }
 void ViewMode::Previous() { step(-1); }
 
+// ---- delete of the shown entry ----
+
+void ViewMode::DeleteShown(const ShellDelete &shellDelete) {
+  if (refuseEmpty()) return;
+  m_state.ViewPath = NormalizeFolderPath(c.File3.Path());
+  const int k = c.File3.ListIndex();
+  // With no entry selected the full name would be the folder itself: that is never
+  // handed to the trash.
+  if (k < 0) return;
+  shellDelete(nativeFullName(m_state.ViewPath, c.File3.NativeName(k)));
+  // Whatever the operation did (deleted, refused, failed), the list is read again and a
+  // neighbour, or the same file again, is shown.
+  c.File3.Refresh();
+  m_state.LastListCount = c.File3.ListCount();
+  if (k > m_state.LastListCount || m_state.LastListCount == 0) return;
+  c.File3.setListIndex(k == m_state.LastListCount ? 0 : k);
+}
+
 // ---- the zoom window ----
 
 void ViewMode::OpenZoom() {

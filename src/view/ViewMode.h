@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 namespace rb::view {
 
 // The main window's controls that view mode shows, hides and reads.
@@ -34,11 +36,16 @@ class ViewMode {
   ViewMode(const ViewControls &controls, MainFormState &state, MessageSink &messages, QWidget *owner);
   ~ViewMode();
 
-  void Switch();     // click of CmdViewMode
-  void Display();    // click of File3
-  void Next();       // click of CmdNext
-  void Previous();   // click of CmdPrevious
-  void OpenZoom();   // double-click of Image1
+  void Switch();    // click of CmdViewMode
+  void Display();   // click of File3
+  void Next();      // click of CmdNext
+  void Previous();  // click of CmdPrevious
+  // The shell's delete of one file into the trash, with its question: the record of the
+  // file operation filled as for a delete, the call returning when it is over. The main
+  // window gives it, as the operation belongs to the transfers.
+  using ShellDelete = std::function<void(const QByteArray &fullName)>;
+  void DeleteShown(const ShellDelete &shellDelete);  // click of CmdDeleatView
+  void OpenZoom();                                   // double-click of Image1
   void CloseZoom();  // hidden, then unloaded; nothing happens when it is not open
 
   FrmKakudai *ZoomWindow() const { return m_zoom; }
