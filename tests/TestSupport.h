@@ -17,6 +17,12 @@
 
 namespace rbtest {
 
+// The threads of this process, where the system tells (Linux); -1 elsewhere.
+inline int ThreadCount() {
+  const QDir tasks(QStringLiteral("/proc/self/task"));
+  return tasks.exists() ? int(tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()) : -1;
+}
+
 // Per-process homes for the settings store, the runtime folder (instance lock) and the
 // trash, set before the application object exists. Call from main() or initTestCase
 // before any QSettings is made.

@@ -11,7 +11,10 @@
 #include "toolkit/DriveFolders.h"
 #include "toolkit/DriveListBox.h"
 #include "toolkit/Failure.h"
+#include "toolkit/FileListBox.h"
+#include "toolkit/FolderSnapshot.h"
 
+#include <QDir>
 #include <QSignalSpy>
 
 #include <sys/stat.h>
@@ -71,6 +74,21 @@ class TestFolderLists : public QObject {
 
  private slots:
   void initTestCase() { qputenv("HOME", rb::platform::encodePath(m_home.path())); }
+
+  // First of all, before anything has read the mounts: the drive lists take the early
+  // reading start-up makes, which must be the mounts as they are. An early folder reading
+  // that nothing takes (a start refused as a second instance) is waited for as the
+  // program ends.
+  void earlyReadingsOfTheStart() {
+    DriveFolders::Prefetch();
+    const QList<rb::platform::Volume> early = DriveFolders::Volumes(false);
+    const QList<rb::platform::Volume> now = rb::platform::volumes();
+    QCOMPARE(early.size(), now.size());
+    for (int i = 0; i < now.size(); ++i) QCOMPARE(early.at(i).root, now.at(i).root);
+    const TestDir untaken;
+    rb::FolderSnapshot::Prefetch(untaken.path());
+    rb::FolderSnapshot::Prefetch(untaken.path());  // once is enough
+  }
 
   // First, while no folder list has shown anything on the home folder's volume.
   void driveStartsAtHomeFolder() {
@@ -254,6 +272,43 @@ class TestFolderLists : public QObject {
     QTest::keyClick(&drive, other == 0 ? Qt::Key_Down : Qt::Key_Up);
     QCOMPARE(changes.size(), 2);
     QCOMPARE(drive.currentIndex(), 1 - other);
+  }
+
+  // Start-up reads the remembered folders early, on a thread of its own. What the lists
+  // show is the folder as it is when they list it: a change made after the early reading
+  // is never hidden by it.
+  void earlyReadingNeverHidesALaterChange_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("nothing changed") << QString();
+    QTest::newRow("a file added after the early reading") << QStringLiteral("add");
+    QTest::newRow("a file removed after the early reading") << QStringLiteral("remove");
+    QTest::newRow("a subfolder added after the early reading") << QStringLiteral("folder");
+  }
+
+  void earlyReadingNeverHidesALaterChange() {
+    QFETCH(QString, change);
+    TestDir dir;
+    dir.write(QStringLiteral("a.jpg"));
+    dir.write(QStringLiteral("b.jpg"));
+    const int threads = rbtest::ThreadCount();
+    rb::FolderSnapshot::Prefetch(dir.path());
+    // The early reading is done once its thread has gone.
+    if (threads >= 0) QTRY_COMPARE(rbtest::ThreadCount(), threads);
+    if (change == QLatin1String("add")) dir.write(QStringLiteral("c.jpg"));
+    if (change == QLatin1String("remove")) QVERIFY(QFile::remove(dir.file(QStringLiteral("b.jpg"))));
+    if (change == QLatin1String("folder")) dir.mkdir(QStringLiteral("sub"));
+
+    rb::FileListBox files(rb::FileListBox::SelectionMode::Extended);
+    files.setPattern(QStringLiteral("*.jpg"));
+    files.setPath(dir.path());
+    DirListBox folders;
+    folders.setPath(dir.path());
+    QStringList expected{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")};
+    if (change == QLatin1String("add")) expected << QStringLiteral("c.jpg");
+    if (change == QLatin1String("remove")) expected.removeOne(QStringLiteral("b.jpg"));
+    QCOMPARE(rbtest::ListedNames(files), expected);
+    QCOMPARE(ListedPaths(folders).contains(dir.file(QStringLiteral("sub"))),
+             change == QLatin1String("folder"));
   }
 };
 

@@ -53,6 +53,8 @@ CommandButton *pictureButton(QWidget *parent, const QIcon &icon, double left, do
 
 void MainFormRenbanker::buildMenus() {
   QMenuBar *bar = menuBar();
+  // The menus drop down in the program's face; the bar shows their titles in the same one.
+  bar->setFont(ProgramFont(9));
   MnuFile = bar->addMenu(QStringLiteral("ファイル(&F)"));
   FileEnd = MnuFile->addAction(QStringLiteral("終了(&X)"));
   MnuKakucyoushi = bar->addMenu(QStringLiteral("拡張子設定(&P)"));
@@ -140,8 +142,9 @@ void MainFormRenbanker::buildControls() {
   Label8 = label(w, QStringLiteral("ver.1.35"), Magenta, right, 6000, 390, 615, 270);
   CmdMdir = pictureButton(w, Pictures::NewFolder(), 5640, 1320, 480, 370);
   Frame1 = place(new Frame(w), 5760, 2040, 950, 2655);
-  CmdDeleat = pictureButton(Frame1, Pictures::WasteBin(), 120, 240, 735, 615);
-  CmdDeleatView = pictureButton(Frame1, Pictures::WasteBin(), 120, 240, 735, 615);
+  const QIcon wasteBin = Pictures::WasteBin();
+  CmdDeleat = pictureButton(Frame1, wasteBin, 120, 240, 735, 615);
+  CmdDeleatView = pictureButton(Frame1, wasteBin, 120, 240, 735, 615);
   CmdDeleatView->hide();
   LabelFileSize2 = label(Frame1, QString(), Blue, right, 765, 1320, 75, 225);
   LabelFileSize2->setFont(ProgramFont(11.25));
@@ -181,6 +184,7 @@ void MainFormRenbanker::buildControls() {
 
   // View mode's information row, over the numbering row when shown
   FrameView = place(new Frame(w), 2160, 4800, 4575, 615);
+  FrameView->hide();  // before its labels are made, so they take their sizes when shown
   ImageLogo = place(new QLabel(FrameView), 2280, 135, 2250, 390);
   ImageLogo->setPixmap(Pictures::Logo(ImageLogo->size(), Label7->font()));
   LabelFileSize = label(FrameView, QString(), Blue, right, 825, 240, 75, 225);
@@ -195,7 +199,6 @@ void MainFormRenbanker::buildControls() {
   LblFileSousu = label(FrameView, QString(), Blue, left, 1695, 225, 105, 240);
   LblFileSousu->setFont(ProgramFont(12, true));
   LblFileSousu->setAutoSize(true);
-  FrameView->hide();
   FrameView->raise();
   for (Label *l : w->findChildren<Label *>()) l->fitToText();
 

@@ -1,6 +1,10 @@
 #include "Startup.h"
 
+#include "RememberedFolders.h"
+#include "toolkit/DriveFolders.h"
+#include "toolkit/FolderSnapshot.h"
 #include "toolkit/ProgramFont.h"
+#include "toolkit/ProgramStyle.h"
 #include "toolkit/QtMessageSink.h"
 
 #include <QApplication>
@@ -11,6 +15,12 @@ void PrepareApplication(QApplication &app) {
   QApplication::setApplicationName(QStringLiteral("Renbanker"));
   QApplication::setOrganizationName(QStringLiteral("Renbanker"));
   QApplication::setApplicationDisplayName(QString());
+  // What the start sequence will read needs no window: it is read meanwhile, while the
+  // font database loads.
+  DriveFolders::Prefetch();
+  FolderSnapshot::Prefetch(RememberedFolders::Left(QString()));
+  FolderSnapshot::Prefetch(RememberedFolders::Right(QString()));
+  QApplication::setStyle(new ProgramStyle);
   QApplication::setFont(ProgramFont(9));
   app.setQuitOnLastWindowClosed(true);
 }

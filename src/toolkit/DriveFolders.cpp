@@ -1,6 +1,9 @@
 #include "DriveFolders.h"
 
 #include "FolderText.h"
+#include "Prefetch.h"
+
+#include <QCoreApplication>
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -34,11 +37,18 @@ int volumeIndexOf(const QList<platform::Volume> &volumes, const QString &path) {
 // The mounted volumes, read again at most once a second: every folder change asks which
 // volume holds the folder, and reading the mount table each time costs more than the
 // listing of a small folder.
+std::unique_ptr<Prefetch<QList<platform::Volume>>> &earlyVolumes() {
+  static std::unique_ptr<Prefetch<QList<platform::Volume>>> early;
+  return early;
+}
+
 QList<platform::Volume> mountedVolumes(bool fresh) {
   static QList<platform::Volume> read;
   static QElapsedTimer age;
   if (fresh || !age.isValid() || age.elapsed() > 1000) {
-    read = platform::volumes();
+    std::optional<QList<platform::Volume>> early;
+    if (earlyVolumes()) early = std::exchange(earlyVolumes(), nullptr)->take();
+    read = early && !fresh ? std::move(*early) : platform::volumes();
     age.start();
   }
   return read;
@@ -83,6 +93,18 @@ void DriveFolders::SetCurrentFolder(const QString &folder) {
 }
 
 QList<platform::Volume> DriveFolders::Volumes(bool fresh) { return mountedVolumes(fresh); }
+
+void DriveFolders::Prefetch() {
+  if (earlyVolumes() || !QCoreApplication::instance()) return;
+  earlyVolumes() =
+      std::make_unique<rb::Prefetch<QList<platform::Volume>>>([] { return platform::volumes(); });
+  // Not taken by the program's end: waited for while the Qt it uses is still there.
+  static const bool joinedAtEnd = [] {
+    qAddPostRoutine([] { earlyVolumes().reset(); });
+    return true;
+  }();
+  Q_UNUSED(joinedAtEnd);
+}
 
 QString DriveFolders::DriveName(const platform::Volume &v) {
   return v.label.isEmpty() ? v.root : v.root + QStringLiteral(" [") + v.label + QLatin1Char(']');

@@ -25,6 +25,8 @@ class DriveFolders {
   // The mounted volumes as the drive lists show them, read again at most once a second
   // unless fresh.
   static QList<platform::Volume> Volumes(bool fresh = false);
+  // Starts reading them on a thread of its own, for the drive lists to come.
+  static void Prefetch();
   // A volume's drive name: "root [label]", or the root alone.
   static QString DriveName(const platform::Volume &volume);
 };

@@ -9,7 +9,7 @@
 namespace rb {
 
 DriveListBox::DriveListBox(QWidget *parent) : QComboBox(parent) {
-  fill();
+  fill(false);  // a reading of the mounts a moment old serves the lists of one window
   {
     const auto quiet = m_change.quiet();
     setCurrentIndex(qMax(0, indexOfDrive(platform::homeFolder())));
@@ -18,10 +18,10 @@ DriveListBox::DriveListBox(QWidget *parent) : QComboBox(parent) {
   connect(this, &QComboBox::currentIndexChanged, this, &DriveListBox::chosen);
 }
 
-void DriveListBox::fill() {
+void DriveListBox::fill(bool fresh) {
   const auto quiet = m_change.quiet();
   clear();
-  for (const platform::Volume &v : DriveFolders::Volumes(true)) addItem(DriveFolders::DriveName(v), v.root);
+  for (const platform::Volume &v : DriveFolders::Volumes(fresh)) addItem(DriveFolders::DriveName(v), v.root);
 }
 
 int DriveListBox::indexOfDrive(const QString &drive) const {
@@ -52,7 +52,7 @@ void DriveListBox::setDrive(const QString &drive) {
 
 void DriveListBox::RefreshDrives() {
   const QString root = currentData().toString();
-  fill();
+  fill(true);
   int i = findData(root);
   const bool gone = i < 0;
   if (gone) i = qMax(0, indexOfDrive(platform::homeFolder()));

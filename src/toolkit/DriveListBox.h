@@ -30,7 +30,7 @@ class DriveListBox : public QComboBox {
   void Change();
 
  private:
-  void fill();
+  void fill(bool fresh);
   void chosen(int index);
   int indexOfDrive(const QString &drive) const;
   ControlEvent m_change{this, [this] { emit Change(); }};

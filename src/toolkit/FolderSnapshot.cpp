@@ -2,12 +2,15 @@
 
 #include "Dispatcher.h"
 #include "Failure.h"
+#include "Prefetch.h"
 
 #include <QCoreApplication>
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+
+#include <list>
 
 namespace rb {
 
@@ -25,6 +28,41 @@ struct Kept {
 Kept &kept() {
   static Kept k;
   return k;
+}
+
+struct Early {
+  QString folder;
+  platform::FolderStamp stamp;
+  bool stamped = false;
+  platform::FileResult result;
+  platform::FolderEntries entries;
+};
+
+struct EarlyReading {
+  EarlyReading(const QString &folder, std::function<Early()> work)
+      : folder(folder), reading(std::move(work)) {}
+  QString folder;
+  rb::Prefetch<Early> reading;
+};
+
+// Readings started by Prefetch and not taken yet.
+std::list<EarlyReading> &earlyReadings() {
+  static std::list<EarlyReading> readings;
+  return readings;
+}
+
+// The prefetched reading of the folder, while nothing has changed in it since.
+bool takeEarly(const QString &folder, const platform::FolderStamp &now, bool stamped, Kept &k) {
+  std::list<EarlyReading> &early = earlyReadings();
+  for (auto it = early.begin(); it != early.end(); ++it) {
+    if (it->folder != folder) continue;
+    std::optional<Early> e = it->reading.take();
+    early.erase(it);
+    if (!e || !stamped || !e->stamped || !(e->stamp == now) || !e->result.ok()) return false;
+    k.entries = std::move(e->entries);
+    return true;
+  }
+  return false;
 }
 
 void dropAtNextTurn() {
@@ -54,7 +92,9 @@ platform::FileResult FolderSnapshot::Read(const QString &folder, bool fresh,
   }
   k.valid = false;
   ++k.generation;
-  const platform::FileResult r = platform::readFolder(folder, k.entries);
+  const platform::FileResult r = !fresh && takeEarly(folder, stamp, stamped, k)
+                                     ? platform::FileResult::success()
+                                     : platform::readFolder(folder, k.entries);
   if (!r.ok()) {
     k.entries = {};
     return r;
@@ -83,6 +123,27 @@ void FolderSnapshot::TellUnexamined(const QWidget *list, const QString &folder,
   if (lines.isEmpty() || !dispatcher) return;
   dispatcher->Tell(QStringLiteral("フォルダー「%1」の次の項目は調べられないため、一覧に表示しません。\n%2")
                        .arg(folder, lines.join(QLatin1Char('\n'))));
+}
+
+void FolderSnapshot::Prefetch(const QString &folder) {
+  if (folder.isEmpty() || !QCoreApplication::instance()) return;
+  // A reading nobody took is waited for as the application object goes, while the Qt
+  // it uses is still there.
+  static const bool joinedAtEnd = [] {
+    qAddPostRoutine([] { earlyReadings().clear(); });
+    return true;
+  }();
+  Q_UNUSED(joinedAtEnd);
+  for (const EarlyReading &e : earlyReadings())
+    if (e.folder == folder) return;
+  earlyReadings().emplace_back(folder, [folder] {
+    Early e;
+    e.folder = folder;
+    // The stamp first: a change during the reading shows as a later stamp.
+    e.stamped = platform::folderStamp(folder, e.stamp).ok();
+    e.result = platform::readFolder(folder, e.entries);
+    return e;
+  });
 }
 
 }  // namespace rb

@@ -30,6 +30,12 @@ class FolderSnapshot {
   // first tells, through the dispatcher of its window.
   static void TellUnexamined(const QWidget *list, const QString &folder,
                              const platform::FolderEntries &entries);
+
+  // Starts reading the folder on a thread of its own, for a Read of it to come (start-up
+  // knows the two folders it will show before its window exists). Read takes that reading
+  // only while the folder's stamp is still the one taken before it; otherwise it reads
+  // anew.
+  static void Prefetch(const QString &folder);
 };
 
 }  // namespace rb

@@ -21,8 +21,16 @@ void Label::setAutoSize(bool on) {
 // would be cut (the fallback faces run wider than the design font). A right-aligned
 // label keeps its right edge, a centred one its centre.
 void Label::fitToText() {
+  if (!m_autoSize && wordWrap()) return;
+  // An empty auto-sized label shows nothing and keeps its anchor edge either way; its
+  // size follows with its first text.
+  if (!isVisibleTo(window()) || (m_autoSize && text().isEmpty())) {
+    m_fitPending = true;
+    return;
+  }
+  m_fitPending = false;
   const QSize hint = sizeHint();
-  if (!m_autoSize && (wordWrap() || hint.width() <= width())) return;
+  if (!m_autoSize && hint.width() <= width()) return;
   const QRect g = geometry();
   const int w = hint.width();
   const int h = m_autoSize ? hint.height() : g.height();
@@ -32,6 +40,11 @@ void Label::fitToText() {
   else if (alignment() & Qt::AlignHCenter)
     x = g.center().x() - w / 2;
   setGeometry(x, g.y(), w, h);
+}
+
+void Label::showEvent(QShowEvent *event) {
+  if (m_fitPending) fitToText();
+  QLabel::showEvent(event);
 }
 
 void Label::setForeColor(const QColor &color) {

@@ -17,7 +17,14 @@ RowList::RowList(QWidget *host) : m_host(host), m_bar(new QScrollBar(Qt::Vertica
   QObject::connect(m_bar, &QScrollBar::valueChanged, host, [host] { host->update(); });
 }
 
-int RowList::rowHeight() const { return qMax(m_host->fontMetrics().height(), 12) + 2; }
+int RowList::rowHeight() const {
+  const QFont &font = m_host->font();
+  if (m_rowHeight == 0 || !(font == m_heightFont)) {
+    m_heightFont = font;
+    m_rowHeight = qMax(QFontMetrics(font).height(), 12) + 2;
+  }
+  return m_rowHeight;
+}
 
 int RowList::topRow() const { return m_bar->value(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QString>
 
@@ -52,6 +53,9 @@ class RowList {
 
   QWidget *m_host;
   QScrollBar *m_bar;
+  // The row height of the font it was worked out for: every row's place needs it.
+  mutable QFont m_heightFont;
+  mutable int m_rowHeight = 0;
   int m_count = 0;
   int m_wheelRest = 0;
 };
