@@ -80,11 +80,17 @@ class TestFolderLists : public QObject {
   // that nothing takes (a start refused as a second instance) is waited for as the
   // program ends.
   void earlyReadingsOfTheStart() {
+    const auto roots = [](const QList<rb::platform::Volume> &volumes) {
+      QStringList r;
+      for (const rb::platform::Volume &v : volumes) r << v.root;
+      return r;
+    };
+    const QStringList before = roots(rb::platform::volumes());
     DriveFolders::Prefetch();
-    const QList<rb::platform::Volume> early = DriveFolders::Volumes(false);
-    const QList<rb::platform::Volume> now = rb::platform::volumes();
-    QCOMPARE(early.size(), now.size());
-    for (int i = 0; i < now.size(); ++i) QCOMPARE(early.at(i).root, now.at(i).root);
+    const QStringList early = roots(DriveFolders::Volumes(false));
+    if (roots(rb::platform::volumes()) != before)
+      QSKIP("the mounts changed while this ran (other test programs mount volumes of their own)");
+    QCOMPARE(early, before);
     const TestDir untaken;
     rb::FolderSnapshot::Prefetch(untaken.path());
     rb::FolderSnapshot::Prefetch(untaken.path());  // once is enough
