@@ -13,6 +13,10 @@ class SilentMessages final : public rb::MessageSink {
     fail(q.text);
     return {};
   }
+  rb::NameReply askName(QWidget *, const rb::NameRequest &request) override {
+    fail(request.title);
+    return {};
+  }
 
  private:
   [[noreturn]] static void fail(const QString &text) {

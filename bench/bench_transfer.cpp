@@ -14,6 +14,7 @@
 // through the file calls alone.
 //
 //   bench_transfer [rounds] [files]     (default 3 rounds; 1000 copies, 10 times as many moves)
+#include "BenchFiles.h"
 #include "platform/CopyBatch.h"
 #include "platform/FileTransfer.h"
 #include "platform/Trash.h"
@@ -39,14 +40,10 @@
 #include <functional>
 #include <vector>
 
+using namespace benchfiles;
 using rb::platform::WhenTaken;
 
 namespace {
-
-[[noreturn]] void die(const char *what) {
-  std::perror(what);
-  std::exit(2);
-}
 
 // Each side starts with the disk's journal written out, so neither pays for the other.
 double msOf(const std::function<void()> &step) {
@@ -62,50 +59,8 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-QByteArray native(const QString &path) { return QFile::encodeName(path); }
-
-void writeFile(const QByteArray &path, const QByteArray &block, qint64 size) {
-  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) die("open");
-  for (qint64 done = 0; done < size;) {
-    const qint64 n = qMin<qint64>(block.size(), size - done);
-    if (::write(fd, block.constData(), size_t(n)) != n) die("write");
-    done += n;
-  }
-  ::close(fd);
-}
-
-QByteArray randomBlock(qint64 size) {
-  QByteArray block(size, Qt::Uninitialized);
-  QRandomGenerator gen(1);
-  for (qsizetype i = 0; i + 4 <= block.size(); i += 4) {
-    const quint32 v = gen.generate();
-    std::memcpy(block.data() + i, &v, 4);
-  }
-  return block;
-}
-
 QByteArray name(const char *stem, int i) {
   return stem + QByteArray::number(i).rightJustified(5, '0') + ".jpg";
-}
-
-void run(const QString &program, const QStringList &args) {
-  QProcess p;
-  p.setProcessChannelMode(QProcess::ForwardedChannels);
-  p.start(program, args);
-  if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-    std::fprintf(stderr, "%s failed\n", qPrintable(program));
-    std::exit(2);
-  }
-}
-
-void shell(const QString &script) { run(QStringLiteral("sh"), {QStringLiteral("-c"), script}); }
-
-QString quoted(const QString &path) { return QLatin1Char('\'') + path + QLatin1Char('\''); }
-
-void fresh(const QString &folder) {
-  QDir(folder).removeRecursively();
-  if (!QDir().mkpath(folder)) die("mkpath");
 }
 
 // One way of doing a scenario's work: made ready (untimed), then run (timed).

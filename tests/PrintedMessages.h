@@ -8,7 +8,8 @@ namespace rbtest {
 
 // For the probe programs that a test runs as a process of its own: every message and
 // question is printed as one line, "message|text|icon|title" or "question|kind|text|answer",
-// and a question is answered with its Esc answer.
+// and a question is answered with its Esc answer; a name dialog ("name|kind|title|close")
+// as if closed by its close box.
 class PrintedMessages final : public rb::MessageSink {
  public:
   void show(QWidget *, const QString &text, rb::MessageIcon icon, const QString &title) override {
@@ -25,6 +26,13 @@ class PrintedMessages final : public rb::MessageSink {
                 reply.answer.toUtf8().constData());
     std::fflush(stdout);
     return reply;
+  }
+
+  // Answered as the close box would: nothing is made.
+  rb::NameReply askName(QWidget *, const rb::NameRequest &request) override {
+    std::printf("name|%s|%s|close\n", request.kind.toUtf8().constData(), request.title.toUtf8().constData());
+    std::fflush(stdout);
+    return {};
   }
 };
 

@@ -18,6 +18,10 @@ namespace rbtest {
 // every question of its kind. A question nobody scripted is answered with its Esc answer
 // (so a missing script never replaces or deletes a file) and logged as unscripted; so is
 // a scripted answer the question does not offer. A test sees both in faults().
+//
+// Name dialogs likewise: answerNextName("folderName", "new", rb::Captions::Ok) types
+// "new" and presses OK; rb::Captions::Cancel or CloseBox close it without a name. An
+// unscripted one is closed by its close box and logged as unscripted.
 class RecordingMessages final : public rb::MessageSink {
  public:
   struct Shown {
@@ -35,7 +39,14 @@ class RecordingMessages final : public rb::MessageSink {
     QString answer;  // what the double answered
     bool applyToAll = false;
     bool scripted = false;  // false: answered with the Esc answer, for want of a script
+
+    // A name dialog only (its kind and title above; `text` is what was typed, `answer`
+    // the button that closed it):
+    bool nameDialog = false;
   };
+
+  // The button of a name dialog's script that stands for its close box.
+  static inline const QString CloseBox = QStringLiteral("(close box)");
 
   void show(QWidget *, const QString &text, rb::MessageIcon icon, const QString &title) override {
     Shown s;
@@ -85,6 +96,35 @@ class RecordingMessages final : public rb::MessageSink {
     return reply;
   }
 
+  rb::NameReply askName(QWidget *, const rb::NameRequest &request) override {
+    Shown s;
+    s.nameDialog = true;
+    s.kind = request.kind;
+    s.title = request.title;
+    s.answer = CloseBox;
+    for (int i = 0; i < m_names.size(); ++i) {
+      if (m_names.at(i).kind != request.kind) continue;
+      s.text = m_names.at(i).typed;
+      s.answer = m_names.at(i).button;
+      s.scripted = true;
+      m_names.removeAt(i);
+      break;
+    }
+    if (!s.scripted)
+      m_faults << QStringLiteral("unscripted %1 name dialog: %2").arg(request.kind, request.title);
+    record(s);
+    rb::NameReply reply;
+    reply.ok = s.answer == rb::Captions::Ok;
+    if (reply.ok) reply.name = s.text;
+    return reply;
+  }
+
+  // The next name dialog of `kind`: `typed` is typed into it, then `button` closes it
+  // (rb::Captions::Ok, rb::Captions::Cancel or CloseBox).
+  void answerNextName(const QString &kind, const QString &typed, const QString &button) {
+    m_names.push_back({kind, typed, button});
+  }
+
   // The next question of `kind` gets `answer` (a caption as the question offers it).
   void answerNext(const QString &kind, const QString &answer, bool applyToAll = false) {
     m_script.push_back({kind, answer, applyToAll, false});
@@ -100,6 +140,8 @@ class RecordingMessages final : public rb::MessageSink {
     QStringList all = m_faults;
     for (const Script &s : m_script)
       if (!s.every) all << QStringLiteral("unused answer for a %1 question: %2").arg(s.kind, s.answer);
+    for (const NameScript &n : m_names)
+      all << QStringLiteral("unused name for a %1 dialog: %2").arg(n.kind, n.typed);
     return all;
   }
 
@@ -109,10 +151,18 @@ class RecordingMessages final : public rb::MessageSink {
       if (s.question) q << s;
     return q;
   }
+  // The texts of the messages and questions (name dialogs left out).
   QStringList texts() const {
     QStringList t;
-    for (const Shown &s : shown) t << s.text;
+    for (const Shown &s : shown)
+      if (!s.nameDialog) t << s.text;
     return t;
+  }
+  QList<Shown> nameDialogs() const {
+    QList<Shown> n;
+    for (const Shown &s : shown)
+      if (s.nameDialog) n << s;
+    return n;
   }
   void clear() {
     shown.clear();
@@ -133,7 +183,12 @@ class RecordingMessages final : public rb::MessageSink {
     if (onShow) onShow(shown.back());
   }
 
+  struct NameScript {
+    QString kind, typed, button;
+  };
+
   QList<Script> m_script;
+  QList<NameScript> m_names;
   QStringList m_faults;
 };
 

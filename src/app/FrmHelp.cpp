@@ -4,7 +4,6 @@
 #include "toolkit/Twips.h"
 #include "toolkit/Window.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace rb {
@@ -43,7 +42,7 @@ QIcon helpIcon() {
 
 }  // namespace
 
-FrmHelp::FrmHelp(QWidget *mainWindow) : QDialog(mainWindow), m_mainWindow(mainWindow) {
+FrmHelp::FrmHelp(QWidget *mainWindow) : ModalDialog(mainWindow) {
   setWindowTitle(QStringLiteral("バージョン情報"));
   setWindowIcon(helpIcon());
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -73,15 +72,7 @@ FrmHelp::FrmHelp(QWidget *mainWindow) : QDialog(mainWindow), m_mainWindow(mainWi
   connect(Command1, &CommandButton::Click, this, &FrmHelp::Command1_Click);
 }
 
-void FrmHelp::Form_Load() { CenterOverMainWindow(this, m_mainWindow); }
-
-// Before the first show the frame is not known and the load step centred the bare window;
-// now that it is, centre the framed one.
-void FrmHelp::showEvent(QShowEvent *event) {
-  QDialog::showEvent(event);
-  if (!m_centredWithFrame && frameGeometry().size() != size()) CenterOverMainWindow(this, m_mainWindow);
-  m_centredWithFrame = true;
-}
+void FrmHelp::Form_Load() { centreOverMainWindow(); }
 
 void FrmHelp::ShowModal() {
   Form_Load();
@@ -89,20 +80,5 @@ void FrmHelp::ShowModal() {
 }
 
 void FrmHelp::Command1_Click() { close(); }
-
-void FrmHelp::keyPressEvent(QKeyEvent *event) {
-  switch (event->key()) {
-    case Qt::Key_Escape:
-      event->ignore();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      // A focused button is pressed by Enter, default or not.
-      if (Command1->hasFocus()) Command1->click();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
-}
 
 }  // namespace rb

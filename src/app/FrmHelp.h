@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-class QKeyEvent;
-class QShowEvent;
+#include "toolkit/ModalDialog.h"
 
 namespace rb {
 
@@ -11,8 +8,9 @@ class CommandButton;
 class Label;
 
 // The version dialog: the program's name and version with the author, rights and
-// contact lines. Every opening is a fresh dialog, placed over the main window.
-class FrmHelp : public QDialog {
+// contact lines. Every opening is a fresh dialog, placed over the main window; its OK is
+// neither the default nor the cancel button.
+class FrmHelp : public ModalDialog {
   Q_OBJECT
 
  public:
@@ -27,16 +25,6 @@ class FrmHelp : public QDialog {
   CommandButton *Command1;
 
   void Command1_Click();
-
- protected:
-  // OK is neither the default nor the cancel button: Esc does nothing, Enter presses
-  // OK only while it has the focus.
-  void keyPressEvent(QKeyEvent *event) override;
-  void showEvent(QShowEvent *event) override;
-
- private:
-  QWidget *m_mainWindow;
-  bool m_centredWithFrame = false;
 };
 
 }  // namespace rb

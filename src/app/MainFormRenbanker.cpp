@@ -61,6 +61,10 @@ MainFormRenbanker::MainFormRenbanker(Seams seams, QWidget *parent)
                                   .CmdRename = *CmdRename,
                                   .CmdDeleat = *CmdDeleat};
   m_view = std::make_unique<view::ViewMode>(viewControls, state, seams.messages, this);
+  m_quick = std::make_unique<transfer::QuickTransfer>(
+      transfer::QuickControls{*this, state, *File1, *File2, *ProgressBar1, seams.messages});
+  m_newFolder = std::make_unique<transfer::NewFolder>(
+      transfer::NewFolderControls{*this, state, *Dir2, *File2, seams.messages});
   wire();
 }
 
@@ -93,6 +97,9 @@ void MainFormRenbanker::wire() {
   connect(CmdCopy, &CommandButton::Click, this, &MainFormRenbanker::CmdCopy_Click);
   connect(CmdMove, &CommandButton::Click, this, &MainFormRenbanker::CmdMove_Click);
   connect(CmdDeleat, &CommandButton::Click, this, &MainFormRenbanker::CmdDeleat_Click);
+  connect(CmdQuiqCopy, &CommandButton::Click, this, &MainFormRenbanker::CmdQuiqCopy_Click);
+  connect(CmdQuiqMove, &CommandButton::Click, this, &MainFormRenbanker::CmdQuiqMove_Click);
+  connect(CmdMdir, &CommandButton::Click, this, &MainFormRenbanker::CmdMdir_Click);
 }
 
 // The window frame is known only once the window is shown, so the first show centres

@@ -13,7 +13,10 @@
 #include "toolkit/MainFormState.h"
 #include "toolkit/MenuItemArray.h"
 #include "toolkit/MessageSink.h"
+#include "toolkit/ProgressBar.h"
 #include "toolkit/ScrollBar.h"
+#include "transfer/NewFolder.h"
+#include "transfer/QuickTransfer.h"
 #include "view/ViewLabels.h"
 #include "view/ViewMode.h"
 
@@ -57,7 +60,7 @@ class MainFormRenbanker : public QMainWindow {
   DirListBox *Dir1, *Dir2;
   FileListBox *File1, *File2, *File3;
   ImageBox *Image1;
-  QWidget *ProgressBar1;
+  ProgressBar *ProgressBar1;
   Label *LblDouki;
   CommandButton *CmdDouki1, *CmdDouki2;
   Frame *Frame1, *Frame2, *FrameView;
@@ -119,6 +122,10 @@ class MainFormRenbanker : public QMainWindow {
   void CmdCopy_Click();
   void CmdMove_Click();
   void CmdDeleat_Click();
+  // Quick copy and move, new folder
+  void CmdQuiqCopy_Click();
+  void CmdQuiqMove_Click();
+  void CmdMdir_Click();
 
  protected:
   void closeEvent(QCloseEvent *event) override;  // QueryUnload
@@ -141,6 +148,8 @@ class MainFormRenbanker : public QMainWindow {
   std::unique_ptr<MenuCommands> m_menus;
   std::unique_ptr<rename::NumberingRow> m_numbering;
   std::unique_ptr<view::ViewLabels> m_viewLabels;
+  std::unique_ptr<transfer::QuickTransfer> m_quick;
+  std::unique_ptr<transfer::NewFolder> m_newFolder;
 };
 
 }  // namespace rb

@@ -6,7 +6,6 @@
 
 #include <QFontMetrics>
 #include <QMenuBar>
-#include <QProgressBar>
 
 #include <cmath>
 
@@ -90,10 +89,8 @@ void MainFormRenbanker::buildControls() {
   Image1->setStretch(true);
   Image1->setFrameShape(QFrame::Box);
   Image1->hide();
-  auto *progress = place(new QProgressBar(w), 120, 4800, 2415, 165);
-  progress->setTextVisible(false);
-  progress->hide();
-  ProgressBar1 = progress;
+  ProgressBar1 = place(new ProgressBar(w), 120, 4800, 2415, 165);
+  ProgressBar1->hide();
 
   // Right pane
   Drive2 = place(new DriveListBox(w), 3240, 120, 2415, 300);

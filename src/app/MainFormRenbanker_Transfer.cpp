@@ -2,7 +2,8 @@
 
 #include "transfer/StandardTransfer.h"
 
-// The standard transfers: copy, move and delete through the file operation.
+// File transfer: the standard copy, move and delete through the file operation; the
+// quick copy and move; the new folder.
 namespace rb {
 
 namespace {
@@ -22,6 +23,16 @@ void MainFormRenbanker::CmdMove_Click() {
 void MainFormRenbanker::CmdDeleat_Click() {
   m_dispatch.untrapped(
       [&] { transfer::StandardTransfer(panesOf(*this, m_seams.messages)).CmdDeleat_Click(); });
+}
+
+void MainFormRenbanker::CmdQuiqCopy_Click() {
+  m_dispatch.trapped([&] { m_quick->CmdQuiqCopy_Click(); });
+}
+void MainFormRenbanker::CmdQuiqMove_Click() {
+  m_dispatch.trapped([&] { m_quick->CmdQuiqMove_Click(); });
+}
+void MainFormRenbanker::CmdMdir_Click() {
+  m_dispatch.trapped([&] { m_newFolder->CmdMdir_Click(); });
 }
 
 }  // namespace rb

@@ -65,6 +65,10 @@ FileResult fileStamp(const QByteArray &nativePath, FileStamp &out);
 // too); the stamp is the opened file's own.
 FileResult openForReading(const QByteArray &nativePath, QFile &file, FileStamp &stamp);
 
+// Makes one folder (not the folders on the way). AlreadyExists when the name is taken,
+// by a folder or a file.
+FileResult makeFolder(const QString &path);
+
 // Whether the path names an existing, readable folder.
 FileResult checkFolder(const QString &folder);
 

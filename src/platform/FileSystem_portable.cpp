@@ -137,6 +137,21 @@ FileResult fileLength(const QString &folder, const QByteArray &name, qint64 &len
                     length);
 }
 
+FileResult makeFolder(const QString &path) {
+  const QFileInfo info(path);
+  if (entryExists(info)) return FileResult::fromErrno(EEXIST);
+  const QString parent = info.absolutePath();
+  if (const FileResult checked = checkTargetFolder(parent); !checked.ok()) return checked;
+  if (QDir().mkdir(path)) return FileResult::success();
+  // Qt says only that it failed: the cause is read from the paths.
+  if (entryExists(QFileInfo(path))) return FileResult::fromErrno(EEXIST);
+  if (QStorageInfo(parent).isReadOnly()) return FileResult::fromErrno(EROFS);
+  if (!QFileInfo(parent).isWritable()) return FileResult::fromErrno(EACCES);
+  const QString name = info.fileName();
+  if (name.size() > 255 || name.toUtf8().size() > 255) return FileResult::fromErrno(ENAMETOOLONG);
+  return failure(QStringLiteral("フォルダーを作れませんでした"));
+}
+
 FileResult checkFolder(const QString &folder) {
   const QFileInfo info(folder);
   if (!info.exists()) return FileResult::fromErrno(ENOENT);

@@ -138,6 +138,11 @@ FileResult fileLength(const QString &folder, const QByteArray &name, qint64 &len
   return nativeLength(AtFolder{-1, encodePath(folder)}.fullName(name), length);
 }
 
+FileResult makeFolder(const QString &path) {
+  // The permission bits are the user's umask, as for any folder the user makes.
+  return FileResult::fromErrno(::mkdir(encodePath(path).constData(), 0777) == 0 ? 0 : errno);
+}
+
 FileResult checkFolder(const QString &folder) {
   const QByteArray p = encodePath(folder);
   struct stat st;

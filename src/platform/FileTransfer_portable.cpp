@@ -107,12 +107,15 @@ FileResult copyPortable(const QString &src, const QString &dst, WhenTaken whenTa
   if (!in.open(QIODevice::ReadOnly))
     return source.isReadable() ? failure(in.errorString()) : FileResult::fromErrno(EACCES);
 
-  if (whenTaken == WhenTaken::Replace) {
+  // QSaveFile writes through a link to the file it leads to: a link that holds the name
+  // is replaced as any other file, by a rename, below.
+  const bool replacesLink = whenTaken == WhenTaken::Replace && target.isSymLink();
+  if (whenTaken == WhenTaken::Replace && !replacesLink) {
     const FileResult r = writeThrough(in, dst, progress);
     if (r.ok()) keepAttributes(dst, source);
     return r;
   }
-  // A new name: the copy is complete and flushed under a claimed hidden name first.
+  // A new name (or a link's): the copy is complete and flushed under a claimed hidden name first.
   QString hidden;
   for (int k = 0; k < 1000 && hidden.isEmpty(); ++k) {
     QFile claim(hiddenName(folder, k));
@@ -120,7 +123,12 @@ FileResult copyPortable(const QString &src, const QString &dst, WhenTaken whenTa
   }
   if (hidden.isEmpty()) return explainWriteFailure(folder, QString());
   FileResult r = writeThrough(in, hidden, progress);
-  if (r.ok()) r = renameNoReplace(hidden, dst);
+  if (r.ok() && replacesLink) {
+    bool acrossVolumes = false;
+    r = renameFile(encodePath(hidden), encodePath(dst), WhenTaken::Replace, acrossVolumes);
+  } else if (r.ok()) {
+    r = renameNoReplace(hidden, dst);
+  }
   if (!r.ok()) {
     QFile::remove(hidden);
     return r;

@@ -10,9 +10,8 @@ class QWidget;
 // and wait. Windows receive a sink at construction, so tests can answer for the user and
 // record what would have been shown.
 //
-// Each kind of request is one method here. A request of a new shape (the new-folder
-// name, say: a method returning the typed name or nothing) is one more method, with the
-// real dialog behind it and an answer from the test double's script.
+// Each kind of request is one method here, with the real dialog behind it and an answer
+// from the test double's script.
 namespace rb {
 
 inline const QString &ProgramTitle() {
@@ -31,6 +30,9 @@ class MessageSink {
   // A question with its answers; returns when the user has answered. Esc and the close
   // box give the question's Esc answer.
   virtual Reply ask(QWidget *parent, const Question &question) = 0;
+
+  // A name typed into the request's dialog; returns when the dialog has gone.
+  virtual NameReply askName(QWidget *parent, const NameRequest &request) = 0;
 };
 
 }  // namespace rb

@@ -21,4 +21,8 @@ Reply QtMessageSink::ask(QWidget *parent, const Question &question) {
   return dialog.reply();
 }
 
+NameReply QtMessageSink::askName(QWidget *parent, const NameRequest &request) {
+  return request.dialog(parent);
+}
+
 }  // namespace rb

@@ -9,6 +9,7 @@ class QtMessageSink final : public MessageSink {
  public:
   void show(QWidget *parent, const QString &text, MessageIcon icon, const QString &title) override;
   Reply ask(QWidget *parent, const Question &question) override;
+  NameReply askName(QWidget *parent, const NameRequest &request) override;
 };
 
 }  // namespace rb

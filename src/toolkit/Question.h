@@ -51,4 +51,20 @@ struct Reply {
   bool is(const QString &caption) const { return answer == caption; }
 };
 
+// What a name dialog gave back: OK with the name as typed, or nothing (キャンセル, or the
+// close box).
+struct NameReply {
+  bool ok = false;
+  QString name;
+};
+
+// A name asked for in a dialog of its own (the new folder's). `kind` names it for the
+// scripts of tests ("folderName"); `dialog` shows the real dialog modally and returns
+// once it has gone.
+struct NameRequest {
+  QString kind;
+  QString title;  // the dialog's title, for the record
+  std::function<NameReply(QWidget *parent)> dialog;
+};
+
 }  // namespace rb
