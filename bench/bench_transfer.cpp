@@ -118,6 +118,10 @@ class BenchMessages final : public rb::MessageSink {
     }
     return {0, rb::Captions::Yes, false};
   }
+  rb::NameReply askName(QWidget *, const rb::NameRequest &request) override {
+    std::fprintf(stderr, "unexpected name dialog: %s\n", qPrintable(request.title));
+    std::exit(2);
+  }
 };
 
 // The whole file operation as a command calls it: the name list, the worker, the checks

@@ -339,6 +339,7 @@ class TestTransfer : public QObject {
         build = q.extraContent;
         return inner.ask(p, q);
       }
+      rb::NameReply askName(QWidget *p, const rb::NameRequest &r) override { return inner.askName(p, r); }
     } capture(win.messages, build);
     rb::transfer::FileModule1::SHFILEOPSTRUCT op;
     op.hwnd = quintptr(win.w.winId());
