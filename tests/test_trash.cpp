@@ -7,14 +7,13 @@
 #include "FileTree.h"
 #include "PlatformLayer.h"
 #include "TestVolume.h"
+#include "TrashCli.h"
 #include "platform/Trash.h"
 #include "platform/TrashNames.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,32 +32,6 @@ const QByteArray kUid = QByteArray::number(qulonglong(::getuid()));
 
 // A name of 247 bytes: 81 Japanese characters and ".jpg".
 QString longJapaneseName() { return QString(81, QChar(0x5199)) + QStringLiteral(".jpg"); }
-
-bool haveTrashCli() { return !QStandardPaths::findExecutable(QStringLiteral("trash-list")).isEmpty(); }
-
-// The lines of trash-list for files that were under `folder`: "date time path".
-QStringList trashList(const QString &folder) {
-  QProcess p;
-  p.start(QStringLiteral("trash-list"), {});
-  p.waitForFinished(60000);
-  QStringList lines;
-  for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-    if (line.contains(QLatin1Char(' ') + folder + QLatin1Char('/'))) lines << line;
-  lines.sort();
-  return lines;
-}
-
-// Restores the first file trash-restore offers from `folder`; its messages.
-QString trashRestore(const QString &folder) {
-  QProcess p;
-  p.start(QStringLiteral("trash-restore"), {folder + QLatin1Char('/')});
-  p.write("0\n");
-  p.closeWriteChannel();
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardError()).trimmed();
-}
-
-QString listedPath(const QString &line) { return line.section(QLatin1Char(' '), 2); }
 
 // What lies in a trash folder: "files/name=content" and "info/name.trashinfo".
 QStringList trashContents(const QString &root) {
@@ -163,7 +136,7 @@ class TestTrash : public QObject {
   }
   void homeTrash() {
     QFETCH(QByteArray, name);
-    if (!haveTrashCli()) QSKIP("trash-cli is not installed");
+    if (!rbtest::haveTrashCli()) QSKIP("trash-cli is not installed");
     QTemporaryDir dir;
     const QByteArray folder = QFile::encodeName(dir.path());
     const QByteArray path = folder + '/' + name;
@@ -194,11 +167,11 @@ class TestTrash : public QObject {
     const QDateTime deleted = QDateTime::fromString(QString::fromLatin1(date), Qt::ISODate);
     QVERIFY(deleted >= before && deleted <= QDateTime::currentDateTime().addSecs(1));
 
-    const QStringList listed = trashList(dir.path());
+    const QStringList listed = rbtest::trashList(dir.path());
     QCOMPARE(listed.size(), 1);
     if (QString::fromUtf8(name).toUtf8() == name) {
-      QCOMPARE(listedPath(listed[0]), QFile::decodeName(path));
-      QCOMPARE(trashRestore(dir.path()), QString());
+      QCOMPARE(listed[0], QFile::decodeName(path));
+      QVERIFY(rbtest::trashRestore(dir.path()));
       QCOMPARE(::lstat(path.constData(), &st), 0);
       QFile back(QFile::decodeName(path));
       QVERIFY(back.open(QIODevice::ReadOnly));
@@ -206,7 +179,7 @@ class TestTrash : public QObject {
     } else {
       // trash-cli decodes the path as UTF-8 and would restore it under a changed name; the info file
       // above holds its bytes for the desktops that can.
-      QVERIFY(listedPath(listed[0]).startsWith(dir.path() + QStringLiteral("/photo ")));
+      QVERIFY(listed[0].startsWith(dir.path() + QStringLiteral("/photo ")));
       const QByteArray trash = QFile::encodeName(homeTrashRoot());
       QCOMPARE(::rename((trash + "/files/" + trashed).constData(), path.constData()), 0);  // restored by hand
       QCOMPARE(::unlink(path.constData()), 0);  // QTemporaryDir cannot name it
@@ -222,7 +195,7 @@ class TestTrash : public QObject {
   }
   void sameNameTwice() {
     QFETCH(QString, name);
-    if (!haveTrashCli()) QSKIP("trash-cli is not installed");
+    if (!rbtest::haveTrashCli()) QSKIP("trash-cli is not installed");
     QTemporaryDir dir;
     const FileTree tree(dir.path());
     rb::platform::Trash trash;
@@ -232,13 +205,13 @@ class TestTrash : public QObject {
       QVERIFY2(r.ok(), qPrintable(r.systemMessage));
     }
     QCOMPARE(tree.read(), QStringList());
-    const QStringList listed = trashList(dir.path());
+    const QStringList listed = rbtest::trashList(dir.path());
     QCOMPARE(listed.size(), 3);
-    for (const QString &line : listed) QCOMPARE(listedPath(line), tree.path(name));
+    for (const QString &line : listed) QCOMPARE(line, tree.path(name));
     // Restored one after another, each under the name it had.
     QStringList contents;
     for (int i = 0; i < 3; ++i) {
-      QCOMPARE(trashRestore(dir.path()), QString());
+      QVERIFY(rbtest::trashRestore(dir.path()));
       const QStringList now = tree.read();
       QCOMPARE(now.size(), 1);
       contents << now[0].section(QLatin1Char('='), 1);
@@ -294,7 +267,7 @@ class TestTrash : public QObject {
     QFETCH(TestVolume::Kind, kind);
     QFETCH(QStringList, prepare);
     QFETCH(QString, trash);
-    if (!haveTrashCli()) QSKIP("trash-cli is not installed");
+    if (!rbtest::haveTrashCli()) QSKIP("trash-cli is not installed");
     TestVolume volume(kind, 4096);
     if (!volume.ok()) QSKIP(qPrintable(volume.reason()));
     for (const QString &line : prepare) {
@@ -320,10 +293,10 @@ class TestTrash : public QObject {
     QCOMPARE(infoValue(infoFileOf(root, QStringLiteral("a b.jpg")), "Path"), QByteArray("photos/a%20b.jpg"));
     QCOMPARE(trashContents(homeTrashRoot()).filter(QStringLiteral("a b.jpg")), QStringList());
 
-    const QStringList listed = trashList(tree.path());
+    const QStringList listed = rbtest::trashList(tree.path());
     QCOMPARE(listed.size(), 1);
-    QCOMPARE(listedPath(listed[0]), tree.path(QStringLiteral("a b.jpg")));
-    QCOMPARE(trashRestore(tree.path()), QString());
+    QCOMPARE(listed[0], tree.path(QStringLiteral("a b.jpg")));
+    QVERIFY(rbtest::trashRestore(tree.path()));
     QCOMPARE(tree.read(), QStringList{QStringLiteral("a b.jpg=A")});
   }
 
