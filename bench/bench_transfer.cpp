@@ -148,6 +148,9 @@ int main(int argc, char **argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
   const int manyCopies = argc > 2 ? std::atoi(argv[2]) : 1000;
   const int manyMoves = manyCopies * 10;
+  // A third argument runs only the scenarios whose title holds it ("copy", "move", "trash").
+  const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+  const auto wanted = [&](const QString &title) { return only.isEmpty() || title.contains(only); };
   QTemporaryDir root;
   qputenv("XDG_DATA_HOME", native(root.path() + QStringLiteral("/data")));
   const QString src = root.path() + QStringLiteral("/src"), dst = root.path() + QStringLiteral("/dst");
@@ -156,51 +159,53 @@ int main(int argc, char **argv) {
   std::printf("median of %d rounds; a ratio is the median of each round's own ratio\n\n", rounds);
 
   // ---- copies ----
-  const QByteArray block = randomBlock(3 << 20);
-  fresh(src);
-  writeFile(nsrc + "/big.jpg", block, qint64(1) << 30);
-  const auto copySides = [&](const std::vector<QByteArray> &names) {
-    const QString all =
-        names.size() == 1 ? quoted(src + QStringLiteral("/big.jpg")) : quoted(src) + QStringLiteral("/*");
-    const auto clean = [&] { fresh(dst); };
-    return std::vector<Side>{
-        {"file operation (SHFileOperationA)", clean,
-         [&, names] { operation(rb::transfer::FileModule1::FO_COPY, nsrc, names, ndst, messages); }},
-        {"file calls (CopyBatch)", clean,
-         [&, names] {
-           rb::platform::CopyBatch batch;
-           auto flush = [&] {
-             for (const auto &done : batch.flush())
-               if (!done.result.ok()) die("CopyBatch::flush");
-           };
-           for (size_t i = 0; i < names.size(); ++i) {
-             if (!batch.roomFor(1)) flush();
-             if (!batch.add(nsrc + '/' + names[i], ndst + '/' + names[i], WhenTaken::Refuse, int(i)).ok())
-               die("CopyBatch::add");
-             if (batch.full()) flush();
-           }
-           flush();
-         }},
-        {"cp", clean, [&, all] { shell(QStringLiteral("cp %1 %2").arg(all, quoted(dst))); }},
-        {"cp, its copies then flushed (sync -d)", clean,
-         [&, all] { shell(QStringLiteral("cp %1 %2 && sync -d %2/*").arg(all, quoted(dst))); }},
+  if (wanted(QStringLiteral("copy"))) {
+    const QByteArray block = randomBlock(3 << 20);
+    fresh(src);
+    writeFile(nsrc + "/big.jpg", block, qint64(1) << 30);
+    const auto copySides = [&](const std::vector<QByteArray> &names) {
+      const QString all =
+          names.size() == 1 ? quoted(src + QStringLiteral("/big.jpg")) : quoted(src) + QStringLiteral("/*");
+      const auto clean = [&] { fresh(dst); };
+      return std::vector<Side>{
+          {"file operation (SHFileOperationA)", clean,
+           [&, names] { operation(rb::transfer::FileModule1::FO_COPY, nsrc, names, ndst, messages); }},
+          {"file calls (CopyBatch)", clean,
+           [&, names] {
+             rb::platform::CopyBatch batch;
+             auto flush = [&] {
+               for (const auto &done : batch.flush())
+                 if (!done.result.ok()) die("CopyBatch::flush");
+             };
+             for (size_t i = 0; i < names.size(); ++i) {
+               if (!batch.roomFor(1)) flush();
+               if (!batch.add(nsrc + '/' + names[i], ndst + '/' + names[i], WhenTaken::Refuse, int(i)).ok())
+                 die("CopyBatch::add");
+               if (batch.full()) flush();
+             }
+             flush();
+           }},
+          {"cp", clean, [&, all] { shell(QStringLiteral("cp %1 %2").arg(all, quoted(dst))); }},
+          {"cp, its copies then flushed (sync -d)", clean,
+           [&, all] { shell(QStringLiteral("cp %1 %2 && sync -d %2/*").arg(all, quoted(dst))); }},
+      };
     };
-  };
-  {
-    std::vector<Side> sides = copySides({"big.jpg"});
-    measure(sides, rounds);
-    report(QStringLiteral("copy of one 1 GiB file"), sides, 2, {1.1, 1.1});
-  }
-  fresh(src);
-  std::vector<QByteArray> copies;
-  for (int i = 0; i < manyCopies; ++i) {
-    copies.push_back(name("IMG_", i));
-    writeFile(nsrc + '/' + copies.back(), block, 3 << 20);
-  }
-  {
-    std::vector<Side> sides = copySides(copies);
-    measure(sides, rounds);
-    report(QStringLiteral("copy of %1 files of 3 MiB").arg(manyCopies), sides, 2, {1.1, 1.1});
+    {
+      std::vector<Side> sides = copySides({"big.jpg"});
+      measure(sides, rounds);
+      report(QStringLiteral("copy of one 1 GiB file"), sides, 2, {1.1, 1.1});
+    }
+    fresh(src);
+    std::vector<QByteArray> copies;
+    for (int i = 0; i < manyCopies; ++i) {
+      copies.push_back(name("IMG_", i));
+      writeFile(nsrc + '/' + copies.back(), block, 3 << 20);
+    }
+    {
+      std::vector<Side> sides = copySides(copies);
+      measure(sides, rounds);
+      report(QStringLiteral("copy of %1 files of 3 MiB").arg(manyCopies), sides, 2, {1.1, 1.1});
+    }
   }
 
   // ---- moves within one file system ----
@@ -211,7 +216,7 @@ int main(int argc, char **argv) {
     moves.push_back(name("IMG_", i));
     writeFile(nsrc + '/' + moves.back(), "jpeg", 4);
   }
-  {
+  if (wanted(QStringLiteral("move"))) {
     // Each side moves the files from src to dst; they are put back, untimed, before the next.
     const auto back = [&] {
       for (const QByteArray &n : moves)
@@ -241,7 +246,7 @@ int main(int argc, char **argv) {
   }
 
   // ---- delete into the trash ----
-  {
+  if (wanted(QStringLiteral("trash"))) {
     const QString trash = root.path() + QStringLiteral("/data/Trash");
     const QString plainTrash = root.path() + QStringLiteral("/plain-trash");
     const auto fill = [&] {

@@ -15,7 +15,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <stdexcept>
@@ -298,6 +301,21 @@ class TestMessages : public QObject {
     QVERIFY(real.title.size() <= 80);
     QVERIFY(real.text.size() < 50000);
     for (const QString &part : shows) QVERIFY2(real.text.contains(part), qPrintable(part));
+  }
+
+  // A text of several lines is as wide as its longest line needs, not its first.
+  void realDialogWidthFollowsTheLongestLine() {
+    rb::Question q = replaceQuestion();
+    q.text = QStringLiteral("短い\n") + QString(30, QChar(0x5199)) + QStringLiteral("\n終わり");
+    int lines = 0;
+    RealAsk real;
+    real.ask(q, [&](rb::MessageDialog &d) {
+      const QTextDocument *doc = d.textView()->document();
+      for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines += b.layout()->lineCount();
+      d.reject();
+    });
+    QVERIFY(real.seen);
+    QCOMPARE(lines, 3);  // no line wrapped
   }
 
   // ---- the scripted double ----

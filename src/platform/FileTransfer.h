@@ -32,6 +32,9 @@ struct FileFacts {
 // The facts of the file a path names, following links. NotFound when nothing is there.
 FileResult fileFacts(const QByteArray &path, FileFacts &out);
 
+// The size of the file a path names (following links), without the other facts.
+FileResult fileSize(const QByteArray &path, qint64 &size);
+
 // Whether anything has the name (a link that leads nowhere too).
 bool entryExists(const QByteArray &path);
 

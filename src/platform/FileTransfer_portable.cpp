@@ -156,6 +156,13 @@ FileResult fileFacts(const QByteArray &path, FileFacts &out) {
   return FileResult::success();
 }
 
+FileResult fileSize(const QByteArray &path, qint64 &size) {
+  const QFileInfo info(pathOf(path));
+  if (!info.exists()) return FileResult::fromErrno(ENOENT);
+  size = info.size();
+  return FileResult::success();
+}
+
 bool entryExists(const QByteArray &path) { return entryExists(QFileInfo(pathOf(path))); }
 
 bool isSameFile(const QByteArray &a, const QByteArray &b) {

@@ -46,6 +46,13 @@ FileResult fileFacts(const QByteArray &path, FileFacts &out) {
   return FileResult::success();
 }
 
+FileResult fileSize(const QByteArray &path, qint64 &size) {
+  struct stat st;
+  if (!statOf(path, st)) return FileResult::fromErrno(errno);
+  size = qint64(st.st_size);
+  return FileResult::success();
+}
+
 bool entryExists(const QByteArray &path) {
   struct stat st;
   return ::lstat(path.constData(), &st) == 0;

@@ -14,9 +14,12 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace rb {
 
@@ -47,6 +50,18 @@ QRect availableFor(const QWidget *parent) {
 int accessKeyOf(const QString &caption) {
   const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
   return mnemonic.isEmpty() ? 0 : mnemonic[0].key();
+}
+
+// The widest line of the text laid out at the document's width.
+int widestLine(QTextDocument *doc) {
+  doc->size();  // lays the text out
+  qreal widest = 0;
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    const QTextLayout *layout = block.layout();
+    for (int i = 0; layout && i < layout->lineCount(); ++i)
+      widest = qMax(widest, layout->lineAt(i).naturalTextWidth());
+  }
+  return int(std::ceil(widest));
 }
 
 }  // namespace
@@ -87,9 +102,14 @@ MessageDialog::MessageDialog(QWidget *parent, const Question &question)
   m_text->setPlainText(FitMessageText(question.text));
   const int maxWidth = qMin(560, screen.width() * 3 / 5);
   const int maxHeight = screen.height() / 2;
-  QTextDocument *doc = m_text->document();
+  // Measured on a copy: the view lays its own document out at its current width.
+  const std::unique_ptr<QTextDocument> doc(m_text->document()->clone());
+  doc->setDefaultFont(m_text->font());
+  QTextOption wrap = doc->defaultTextOption();
+  wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  doc->setDefaultTextOption(wrap);
   doc->setTextWidth(maxWidth);
-  const int width = qBound(120, int(std::ceil(doc->idealWidth())) + 1, maxWidth);
+  const int width = qBound(120, widestLine(doc.get()) + 1, maxWidth);
   doc->setTextWidth(width);
   const int height = int(std::ceil(doc->size().height()));
   const bool scrolls = height > maxHeight;

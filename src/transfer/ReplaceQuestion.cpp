@@ -1,6 +1,7 @@
 #include "ReplaceQuestion.h"
 
 #include "TransferCaptions.h"
+#include "toolkit/MessageText.h"
 
 #include <QApplication>
 #include <QFont>
@@ -45,9 +46,7 @@ void addColumn(QGridLayout *grid, int column, const QString &heading, const File
   grid->addWidget(picture, 1, column);
   auto *facts = new QLabel(parent);
   facts->setTextFormat(Qt::PlainText);
-  facts->setWordWrap(true);
-  facts->setMaximumWidth(240);
-  QStringList lines{card.name};
+  QStringList lines{ShortenMiddle(card.name, 40)};
   if (card.exists && !card.isFolder) lines << sizeText(card.size);
   if (card.isFolder) lines << QStringLiteral("フォルダー");
   if (card.exists)

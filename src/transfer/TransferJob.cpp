@@ -63,7 +63,7 @@ void TransferJob::done(const Planned &) { ++m_progress.filesDone; }
 
 // A failure of one file: the user skips it or stops the operation. Once "skip all" was
 // chosen the later failures are only listed, for the message at the end.
-TransferJob::Step TransferJob::failed(const Planned &p, const FileResult &result, const QString &what) {
+TransferJob::Step TransferJob::failed(const FileResult &result, const QString &what) {
   m_aborted = true;
   if (result.error == FileError::Cancelled) return Step::Stop;
   const QString text = what + QStringLiteral("：") + Failure::causeText(result);
@@ -72,7 +72,6 @@ TransferJob::Step TransferJob::failed(const Planned &p, const FileResult &result
     m_skippedFailures << text;
     return Step::Skip;
   }
-  Q_UNUSED(p);
   Question q;
   q.kind = QStringLiteral("transferError");
   q.text = text;
@@ -117,9 +116,6 @@ bool TransferJob::precheck(std::vector<Planned> &planned) {
       kept.push_back(p);
       continue;
     }
-    FileResult r;
-    r.error = FileError::InvalidName;
-    r.systemMessage = refusal;
     m_aborted = true;
     const QString what = QStringLiteral("「%1」を「%2」に%3できません")
                              .arg(shown(p.source), shown(m_r.targetFolder), Verb(m_r.kind));
@@ -181,10 +177,10 @@ TransferJob::Step TransferJob::chooseTarget(const Planned &p, QByteArray &target
   const auto freeName = [&](const std::function<QByteArray(int)> &name, int first) {
     const QByteArray free = FirstFreeName(name, first, [&](const QByteArray &n) { return taken(n); });
     if (!free.isEmpty()) target = join(m_r.targetFolder, free);
-    return free.isEmpty() ? failed(p, FileResult::fromErrno(EEXIST),
-                                   QStringLiteral("「%1」の%2先の名前を決められません")
-                                       .arg(shown(p.source), Verb(m_r.kind)))
-                          : Step::Go;
+    return free.isEmpty()
+               ? failed(FileResult::fromErrno(EEXIST), QStringLiteral("「%1」の%2先の名前を決められません")
+                                                           .arg(shown(p.source), Verb(m_r.kind)))
+               : Step::Go;
   };
 
   // The same file under the target name (the same folder, a second link, a bind mount).
@@ -196,7 +192,7 @@ TransferJob::Step TransferJob::chooseTarget(const Planned &p, QByteArray &target
   // A file gone since the list was read is said so, not asked about.
   if (!platform::entryExists(p.source))
     return failed(
-        p, FileResult::fromErrno(ENOENT),
+        FileResult::fromErrno(ENOENT),
         QStringLiteral("「%1」を「%2」に%3できません").arg(shown(p.source), shown(target), Verb(m_r.kind)));
 
   platform::FileFacts facts;
@@ -229,18 +225,28 @@ void TransferJob::flushCopies() {
                       .arg(shown(w.planned.source), shown(w.target))
                 : QStringLiteral("「%1」を「%2」に%3できません")
                       .arg(shown(w.planned.source), shown(w.target), Verb(m_r.kind));
-    if (failed(w.planned, d.result, what) == Step::Stop) m_progress.transfer.cancel = true;
+    if (failed(d.result, what) == Step::Stop) m_progress.transfer.cancel = true;
   }
   m_waiting.clear();
 }
 
+// A move within one file system renames: nothing is copied, so no sizes are needed
+// (the progress counts files), and the rename itself finds out whether the name is free.
+bool TransferJob::renamesOnly() const {
+  if (m_r.kind != Kind::Move || m_r.sources.empty()) return false;
+  const QByteArray &first = m_r.sources.front();
+  platform::FileFacts from, to;
+  return platform::fileFacts(first.left(qMax<qsizetype>(first.lastIndexOf('/'), 1)), from).ok() &&
+         platform::fileFacts(m_r.targetFolder, to).ok() && from.id.device == to.id.device;
+}
+
 void TransferJob::transfer() {
+  const bool renames = renamesOnly();
   std::vector<Planned> planned;
   qint64 total = 0;
   for (size_t i = 0; i < m_r.sources.size(); ++i) {
     Planned p{int(i), m_r.sources[i], bareName(m_r.sources[i]), 0};
-    platform::FileFacts facts;
-    if (platform::fileFacts(p.source, facts).ok()) p.size = facts.size;
+    if (!renames) platform::fileSize(p.source, p.size);
     total += p.size;
     planned.push_back(p);
   }
@@ -248,9 +254,30 @@ void TransferJob::transfer() {
   if (!precheck(planned)) return;
 
   m_batch = std::make_unique<platform::CopyBatch>(&m_progress.transfer);
-  for (const Planned &p : planned) {
+  for (Planned &p : planned) {
     if (cancelled()) break;
     m_progress.current = p.index;
+    const bool copy = m_r.kind == Kind::Copy;
+    bool across = false;
+    if (renames && !m_claimed.contains(p.name)) {
+      const QByteArray target = join(m_r.targetFolder, p.name);
+      const FileResult moved = platform::renameFile(p.source, target, WhenTaken::Refuse, across);
+      if (moved.ok()) {
+        m_claimed.insert(p.name);
+        done(p);
+        continue;
+      }
+      const bool taken = moved.error == FileError::AlreadyExists || moved.error == FileError::SameFile;
+      if (!taken && !across) {
+        if (failed(moved,
+                   QStringLiteral("「%1」を「%2」に移動できません").arg(shown(p.source), shown(target))) ==
+            Step::Stop)
+          break;
+        continue;
+      }
+    }
+    // Another volume after all (a bind mount): the file is copied, so its bytes count.
+    if (across && platform::fileSize(p.source, p.size).ok()) m_progress.totalBytes += p.size;
     QByteArray target;
     WhenTaken whenTaken;
     const Step step = chooseTarget(p, target, whenTaken);
@@ -260,9 +287,7 @@ void TransferJob::transfer() {
       continue;
     }
     m_claimed.insert(bareName(target));
-    bool copy = m_r.kind == Kind::Copy;
-    if (!copy) {
-      bool across = false;
+    if (!copy && !across) {
       const FileResult moved = platform::renameFile(p.source, target, whenTaken, across);
       if (moved.ok()) {
         platform::TransferProgress::add(&m_progress.transfer, p.size);
@@ -271,12 +296,13 @@ void TransferJob::transfer() {
       }
       if (!across) {
         dropBytes(p.size);
-        if (failed(p, moved,
+        if (failed(moved,
                    QStringLiteral("「%1」を「%2」に移動できません").arg(shown(p.source), shown(target))) ==
             Step::Stop)
           break;
         continue;
       }
+      if (renames && platform::fileSize(p.source, p.size).ok()) m_progress.totalBytes += p.size;
     }
     if (!m_batch->roomFor(p.size)) flushCopies();
     const qint64 before = m_progress.transfer.bytes.load();
@@ -284,9 +310,8 @@ void TransferJob::transfer() {
     if (!added.ok()) {
       m_progress.transfer.bytes -= m_progress.transfer.bytes.load() - before;
       dropBytes(p.size);
-      if (failed(p, added,
-                 QStringLiteral("「%1」を「%2」に%3できません")
-                     .arg(shown(p.source), shown(target), Verb(m_r.kind))) == Step::Stop)
+      if (failed(added, QStringLiteral("「%1」を「%2」に%3できません")
+                            .arg(shown(p.source), shown(target), Verb(m_r.kind))) == Step::Stop)
         break;
       continue;
     }
@@ -344,7 +369,7 @@ void TransferJob::remove() {
     }
     if (r.ok()) {
       done(p);
-    } else if (failed(p, r, QStringLiteral("「%1」を削除できません").arg(shown(p.source))) == Step::Stop) {
+    } else if (failed(r, QStringLiteral("「%1」を削除できません").arg(shown(p.source))) == Step::Stop) {
       break;
     }
   }

@@ -71,13 +71,14 @@ class TransferJob {
   enum class Step { Go, Skip, Stop };
 
   void transfer();
+  bool renamesOnly() const;
   void remove();
   bool precheck(std::vector<Planned> &planned);
   Step chooseTarget(const Planned &p, QByteArray &target, platform::WhenTaken &whenTaken);
   Reply replaceAnswer(const Planned &p, const QByteArray &target, bool folder);
   bool taken(const QByteArray &name) const;
   void flushCopies();
-  Step failed(const Planned &p, const platform::FileResult &result, const QString &what);
+  Step failed(const platform::FileResult &result, const QString &what);
   Step permanentDeleteAnswer(const Planned &p, const platform::FileResult &cause);
   void done(const Planned &p);
   void dropBytes(qint64 bytes);
