@@ -239,6 +239,24 @@ class TestView : public QObject {
     QVERIFY2(win.messages.shown.isEmpty(), qPrintable(win.messages.texts().join(QLatin1Char('\n'))));
   }
 
+  // The view row lies over the numbering row: on the screen nothing of the row's text
+  // boxes may show through it.
+  void viewRowHidesTheNumberingRow() {
+    InView v(3);
+    auto &w = v.win.w;
+    w.TextKaishibangou->setText(QStringLiteral("88888"));
+    const QImage screen = w.grab().toImage();
+    const QRect box(w.TextKaishibangou->mapTo(&w, QPoint(0, 0)), w.TextKaishibangou->size());
+    QVERIFY(w.FrameView->geometry().contains(w.TextKaishibangou->geometry()));
+    const QRgb frame = w.FrameView->palette().color(QPalette::Window).rgb();
+    int other = 0;
+    for (int y = box.top() + 2; y < box.bottom() - 1; ++y)
+      for (int x = box.left() + 2; x < box.right() - 1; ++x)
+        if (screen.pixel(x, y) != frame) ++other;
+    // The frame's own labels may reach into the box's place; a text box would fill it.
+    QVERIFY2(other < box.width() * box.height() / 4, qPrintable(QString::number(other)));
+  }
+
   // The list has become shorter since IndexPoint was taken: the switch is refused half
   // done, with ViewMode already on.
   void indexPointPastTheEnd() {
