@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   fonts-ipafont-gothic
   locales
-  fusefat exfat-fuse exfatprogs dosfstools trash-cli
+  fusefat exfat-fuse exfatprogs dosfstools trash-cli fuse3 libfuse3-dev pkgconf
   qt6-image-formats-plugins
 )
 

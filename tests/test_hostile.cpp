@@ -10,12 +10,17 @@
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
 #include "rename/FrmHenkancyu.h"
+#include "toolkit/MessageDialog.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QSettings>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -232,19 +237,20 @@ class TestHostile : public QObject {
     // 8: a head that would hide the files.
     QTest::newRow("8: a head beginning with a dot") << "disk" << abc << none << all << L({".x", "1", "1"})
                                                     << none << none << abc << L({"a.jpg&隠しファイル"});
-    // 9: the folder replaced or gone while the run yields: the run stops, the other
-    // folder is untouched, the renames done stay in the folder the run planned for.
+    // 9: the folder replaced or gone while the run yields: the renames go on in the folder
+    // the run planned for, the other folder is untouched, and the run ends with a message
+    // instead of its closing steps.
     const QStringList pics = L({"pics/", "pics/a.jpg=A", "pics/b.jpg=B", "pics/c.jpg=C"});
     QTest::newRow("9: folder replaced by another")
         << "disk" << pics << "pics"
         << "a.jpg,c.jpg" << p1 << "replace" << none
-        << L({"pics/", "pics/z.jpg=Z", "planned/", "planned/b.jpg=B", "planned/c.jpg=C", "planned/p1.jpg=A"})
-        << L({"pics&置き換え&1 件"});
+        << L({"pics/", "pics/z.jpg=Z", "planned/", "planned/b.jpg=B", "planned/p1.jpg=A", "planned/p2.jpg=C"})
+        << L({"pics&置き換え&2 件"});
     QTest::newRow("9: folder moved away")
         << "disk" << pics << "pics"
         << "a.jpg,c.jpg" << p1 << "remove" << none
-        << L({"planned/", "planned/b.jpg=B", "planned/c.jpg=C", "planned/p1.jpg=A"})
-        << L({"pics&移動または削除&1 件"});
+        << L({"planned/", "planned/b.jpg=B", "planned/p1.jpg=A", "planned/p2.jpg=C"})
+        << L({"pics&移動または削除&2 件"});
     // 6: files that carry temporary names are named before the run, which goes on only
     // if the user says so.
     QTest::newRow("6: temporary names left, the user stops")
@@ -299,6 +305,13 @@ class TestHostile : public QObject {
 
     QTest::mouseClick(w.CmdRename, Qt::LeftButton);
 
+    // The portable layer holds the folder by its path: once the path leads elsewhere, it
+    // renames nothing more there.
+    if (rbtest::PortableLayer() && !during.isEmpty()) {
+      after.replaceInStrings(QStringLiteral("planned/p2.jpg=C"), QStringLiteral("planned/c.jpg=C"));
+      after.sort();
+      shown.replaceInStrings(QStringLiteral("2 件"), QStringLiteral("1 件"));
+    }
     QCOMPARE(tree.read(), after);
     verifyShown(win.messages, shown);
     QVERIFY2(win.messages.faults().isEmpty(), qPrintable(win.messages.faults().join(QLatin1Char('\n'))));
@@ -477,6 +490,182 @@ class TestHostile : public QObject {
     QVERIFY2(sawTemporaries, "no try left temporary names");
     if (place != QLatin1String("disk") && !sawClaim)
       qInfo("no try was killed between a claim and its rename");
+  }
+
+  // 4: a mount that never answers (a network share gone away, a hung FUSE file system):
+  // the program still starts and lists the drive, by the mount table alone; a size asked
+  // of it comes back within its time limit, as not answered.
+  void startWithAStalledMount() {
+#ifndef STALLED_MOUNT_EXE
+    QSKIP("libfuse3 (libfuse3-dev) is not installed, so there is no stalled file system to mount");
+#else
+    if (rbtest::PortableLayer())
+      QSKIP("the portable layer lists volumes through Qt, which asks every mount for its size");
+    if (::geteuid() != 0) QSKIP("mounting a test file system needs root");
+    if (!QFile::exists(QStringLiteral("/dev/fuse"))) QSKIP("no /dev/fuse on this machine");
+    const QString mountpoint =
+        QStringLiteral("/mnt/renbanker-stalled-%1").arg(QCoreApplication::applicationPid());
+    QProcess probe;
+    probe.start(QStringLiteral(STALLED_MOUNT_EXE),
+                {mountpoint, QStringLiteral(START_PROBE_EXE), QStringLiteral("--space"), mountpoint});
+    // The mount lives in a namespace of the server's own and goes with it: killed, it
+    // lets go of anything still waiting on the mount.
+    const auto stop = qScopeGuard([&] {
+      if (probe.state() == QProcess::NotRunning) return;
+      probe.kill();
+      probe.waitForFinished(10000);
+    });
+    QVERIFY2(probe.waitForStarted(), qPrintable(probe.errorString()));
+    // The probe's last word is the size it asked for. It cannot end by itself: the thread
+    // that asked still waits on the mount, which only the server's end lets go.
+    QString output;
+    QElapsedTimer limit;
+    limit.start();
+    while (!output.contains(QStringLiteral("space|")) && probe.state() != QProcess::NotRunning &&
+           limit.elapsed() < 30000) {
+      probe.waitForReadyRead(1000);
+      output += QString::fromUtf8(probe.readAllStandardOutput());
+    }
+    const QString errors = QString::fromLocal8Bit(probe.readAllStandardError());
+    if (probe.state() == QProcess::NotRunning && probe.exitCode() == 77) QSKIP(qPrintable(errors.trimmed()));
+    QVERIFY2(output.contains(QStringLiteral("space|")),
+             qPrintable(QStringLiteral("the start waited on the stalled mount: ") + output + errors));
+    QVERIFY2(output.contains(QStringLiteral("shown\n")), qPrintable(output + errors));
+    QVERIFY2(output.contains(QStringLiteral("drive|") + mountpoint + QStringLiteral(" [")),
+             qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("space|timed out|")), qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral("message|")), qPrintable(output));
+#endif
+  }
+
+  // 2: the home folder missing, unreadable, a dangling link, a file, a link in a circle:
+  // the real program starts on the nearest readable folder above it and says why.
+  void startWithoutAReadableHome_data() {
+    QTest::addColumn<QStringList>("tree");    // under a fresh folder; "home" is the home folder
+    QTest::addColumn<bool>("asSomeoneElse");  // run as a user for whom permissions count
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("missing") << QStringList() << false << QStringLiteral("見つかりません");
+    QTest::newRow("a dangling link") << QStringList{QStringLiteral("home->gone")} << false
+                                     << QStringLiteral("見つかりません");
+    QTest::newRow("a file") << QStringList{QStringLiteral("home=not a folder")} << false
+                            << QStringLiteral("フォルダーではありません");
+    // Qt alone tells a link in a circle from one that leads nowhere only in the listing.
+    QTest::newRow("a link in a circle")
+        << QStringList{QStringLiteral("home->home2"), QStringLiteral("home2->home")} << false
+        << (rbtest::PortableLayer() ? QStringLiteral("見つかりません") : QStringLiteral("循環"));
+    QTest::newRow("unreadable") << QStringList{QStringLiteral("home/"), QStringLiteral("home/a.jpg=A")}
+                                << true << QStringLiteral("アクセスが拒否されました");
+  }
+
+  void startWithoutAReadableHome() {
+    QFETCH(QStringList, tree);
+    QFETCH(bool, asSomeoneElse);
+    QFETCH(QString, cause);
+    rbtest::TestDir base;
+    const rbtest::FileTree files(base.path());
+    QVERIFY(files.make(tree));
+    const QString home = files.path(QStringLiteral("home"));
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    if (asSomeoneElse) {
+      // Root reads every folder: the program runs as "nobody", with a home it may not read
+      // and settings and runtime folders of its own.
+      if (::geteuid() != 0) QSKIP("running the program as another user needs root");
+      constexpr uid_t Nobody = 65534;
+      QVERIFY(QFile::setPermissions(base.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                     QFileDevice::ExeOther));
+      QVERIFY(QFile::setPermissions(home, QFileDevice::Permissions()));
+      for (const char *var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        const QString dir = files.path(QString::fromLatin1(var));
+        QVERIFY(QDir().mkpath(dir));
+        QCOMPARE(::chown(QFile::encodeName(dir).constData(), Nobody, Nobody), 0);
+        env.insert(QString::fromLatin1(var), dir);
+      }
+      probe.setChildProcessModifier([] {
+        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) std::_Exit(77);
+      });
+    }
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(START_PROBE_EXE), {});
+    QVERIFY(probe.waitForFinished(60000));
+    const QString output = QString::fromUtf8(probe.readAllStandardOutput());
+    if (asSomeoneElse && probe.exitCode() == 77) QSKIP("this machine cannot run a program as nobody");
+    QVERIFY2(probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0,
+             qPrintable(output + QString::fromLocal8Bit(probe.readAllStandardError())));
+    QVERIFY2(output.contains(QStringLiteral("folders|%1|%1\n").arg(base.path())), qPrintable(output));
+    const QStringList shown =
+        output.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^(message|question)\\|")));
+    // The home folder's word, and for a link in a circle the word that the folder shown
+    // instead holds entries it cannot list.
+    QCOMPARE(shown.size(), tree.join(QString()).contains(QLatin1String("home2")) ? 2 : 1);
+    const QStringList homeWord = shown.filter(QStringLiteral("ホームフォルダー"));
+    QCOMPARE(homeWord.size(), 1);
+    QVERIFY2(homeWord.first().contains(home) && homeWord.first().contains(cause) &&
+                 homeWord.first().contains(QStringLiteral("「%1」を表示します").arg(base.path())) &&
+                 homeWord.first().endsWith(QStringLiteral("|warning|")),
+             qPrintable(homeWord.first()));
+  }
+
+  // 10: a stored folder path of 10 MB: refused at once as not found, and the message box
+  // that says so fits on the screen.
+  void storedPathBeyondThePathLimit() {
+    rbtest::ClearStoredFolders();
+    const QString huge = QStringLiteral("/") + QString(10 * 1024 * 1024, QLatin1Char('a'));
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Renbanker"),
+                    QStringLiteral("Renbanker"));
+    store.setValue(QStringLiteral("setting/Ichi2"), huge);
+    store.sync();
+    rbtest::LoadedWindow win;
+    rbtest::ClearStoredFolders();
+    QCOMPARE(win.messages.shown.size(), 1);
+    const auto &report = win.messages.shown.first();
+    QCOMPARE(report.title, QStringLiteral("Error"));
+    QVERIFY2(report.text.contains(QStringLiteral("見つかりません")) &&
+                 report.text.contains(QStringLiteral("長すぎ")),
+             qPrintable(report.text.left(300)));
+    QVERIFY(report.text.size() < 1000);
+    QCOMPARE(win.w.Dir2->Path(), win.w.Dir1->Path());  // the right pane kept its first folder
+    rb::Question q;
+    q.text = report.text;
+    q.title = report.title;
+    q.icon = report.icon;
+    q.answers = {rb::Captions::Ok};
+    rb::MessageDialog box(&win.w, q);
+    box.show();
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(box.frameGeometry()));
+  }
+
+  // 11: the exit through the menu when the settings cannot be written (a read-only
+  // volume): the program says which file and why, and ends.
+  void exitWhenTheSettingsCannotBeWritten() {
+    rbtest::TestDir settings;
+    QVERIFY(QDir().mkpath(settings.file(QStringLiteral("Renbanker"))));
+    const QString conf = settings.file(QStringLiteral("Renbanker/Renbanker.conf"));
+    QFile before(conf);
+    QVERIFY(before.open(QIODevice::WriteOnly));
+    before.write("[setting]\nIchi1=/\nIchi2=/\n");
+    before.close();
+    TestVolume readOnly(TestVolume::ReadOnly, 0, settings.path());
+    if (!readOnly.ok()) QSKIP(qPrintable(readOnly.reason()));
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), readOnly.path());
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(START_PROBE_EXE), {QStringLiteral("--exit")});
+    QVERIFY(probe.waitForFinished(60000));
+    const QString output = QString::fromUtf8(probe.readAllStandardOutput());
+    QVERIFY2(output.contains(QStringLiteral("ended\n")), qPrintable(output));
+    const QStringList shown =
+        output.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^message\\|")));
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(readOnly.file(QStringLiteral("Renbanker/Renbanker.conf"))) &&
+                 shown.first().contains(QStringLiteral("読み取り専用")),
+             qPrintable(shown.first()));
+    QFile after(conf);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), QByteArray("[setting]\nIchi1=/\nIchi2=/\n"));
   }
 };
 

@@ -5,6 +5,7 @@
 #include "WindowAnimation.h"
 #include "platform/FileSystem.h"
 #include "platform/InstanceLock.h"
+#include "toolkit/Failure.h"
 #include "toolkit/IndexPointModule.h"
 #include "toolkit/Window.h"
 
@@ -134,6 +135,8 @@ bool MainFormRenbanker::Form_Load() {
   m_menus->SetStartChoices();
   // 5. Numbering row (the digit bar's Change sets DigitCount and its text).
   m_dispatch.untrapped([&] { m_numbering->SetDefaults(); });
+  // The home folder could not be shown: the panes show another, and the user learns why.
+  if (!m_startProblem.isEmpty()) m_seams.messages.show(this, m_startProblem, MessageIcon::Warning, QString());
   // 6-8. The two remembered folders; a refused one is reported and ends the restore.
   m_dispatch.trapped([&] {
     const QString left = RememberedFolders::Left(state.SavedPath1);
@@ -157,7 +160,13 @@ void MainFormRenbanker::exitProgram() {
   AnimateClosing(*this, state);
   state.SavedPath1 = Dir1->Path();
   state.SavedPath2 = Dir2->Path();
-  RememberedFolders::Store(state.SavedPath1, state.SavedPath2);
+  // The user asked to leave: a store that cannot be written is told (which file, why),
+  // and the program ends all the same, the folders of the last good exit kept.
+  if (const std::optional<Failure> failed =
+          Dispatcher::Catch([&] { RememberedFolders::Store(state.SavedPath1, state.SavedPath2); }))
+    m_seams.messages.show(
+        this, failed->description() + QStringLiteral("。開いていたフォルダーは次の起動に引き継がれません"),
+        MessageIcon::Warning, QString());
   unloadZoomWindow();
   close();
 }

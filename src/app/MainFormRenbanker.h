@@ -139,6 +139,7 @@ class MainFormRenbanker : public QMainWindow {
   void unloadZoomWindow();
 
   Seams m_seams;
+  QString m_startProblem;  // why the panes could not start on the home folder
   Dispatcher m_dispatch;
   std::unique_ptr<platform::InstanceLock> m_instance;
   std::unique_ptr<view::ViewMode> m_view;

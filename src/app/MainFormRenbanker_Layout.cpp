@@ -1,5 +1,7 @@
 #include "MainFormRenbanker.h"
 
+#include "StartFolder.h"
+
 #include "Pictures.h"
 #include "platform/Volumes.h"
 #include "toolkit/Twips.h"
@@ -199,15 +201,20 @@ void MainFormRenbanker::buildControls() {
   FrameView->raise();
   for (Label *l : w->findChildren<Label *>()) l->fitToText();
 
-  // The folders the toolkit gives the panes when the window loads: the home folder,
-  // on the drive that holds it. Set before the wiring, so no handler runs for them.
-  const QString home = platform::homeFolder();
-  for (DirListBox *dir : {Dir1, Dir2}) dir->setPath(home);
+  // The folders the toolkit gives the panes when the window loads: the home folder (or
+  // the nearest readable one above it), on the drive that holds it. Set before the
+  // wiring, so no handler runs for them; what kept the home folder away is told at load.
+  const StartFolder::Choice start = StartFolder::Choose();
+  m_startProblem = start.problem;
+  for (DirListBox *dir : {Dir1, Dir2}) dir->setPath(start.folder);
   for (FileListBox *list : {File1, File2, File3}) {
+    // A file list starts out on the home folder; where that cannot be read, the list is
+    // moved before the pattern makes it read its folder.
+    if (!start.problem.isEmpty()) list->setPath(start.folder);
     list->setPattern(InitialPattern);
-    list->setPath(home);
+    list->setPath(start.folder);
   }
-  for (DriveListBox *drive : {Drive1, Drive2}) drive->setDrive(home);
+  for (DriveListBox *drive : {Drive1, Drive2}) drive->setDrive(start.folder);
 
   setFixedSize(sizeHint());
 }

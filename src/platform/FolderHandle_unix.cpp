@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
@@ -23,6 +24,11 @@ struct FolderHandle::Impl {
 };
 
 namespace {
+
+// The magic numbers of statfs for the volumes whose names follow rules of their own.
+constexpr decltype(statfs::f_type) MsdosMagic = 0x4d44;
+constexpr decltype(statfs::f_type) ExfatMagic = 0x2011BAB0;
+constexpr decltype(statfs::f_type) FuseMagic = 0x65735546;
 
 qint64 nanoseconds(const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
 
@@ -102,7 +108,18 @@ FileResult FolderHandle::removeIfEmpty(const QByteArray &name) const {
 NameRules FolderHandle::nameRules() const {
   if (!d) return {};
   if (d->rules) return *d->rules;
-  const VolumeKind kind = volumeKindOf(dev_t(d->id.device));
+  // The file system's magic number says most; only a FUSE volume sends the look on to
+  // the mount table (and its boot sector), which costs a reading of the whole table.
+  struct statfs fs {};
+  VolumeKind kind = VolumeKind::Other;
+  if (::fstatfs(d->at.fd, &fs) == 0) {
+    if (fs.f_type == MsdosMagic)
+      kind = VolumeKind::Fat;
+    else if (fs.f_type == ExfatMagic)
+      kind = VolumeKind::ExFat;
+    else if (fs.f_type == FuseMagic)
+      kind = volumeKindOf(dev_t(d->id.device));
+  }
   NameRules rules;
   if (kind != VolumeKind::Other) {
     rules = fatFamilyRules(kind);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "FileResult.h"
+
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 // The volumes a user browses, as the drive lists show them.
 namespace rb::platform {
@@ -16,5 +19,15 @@ struct Volume {
 QList<Volume> volumes();
 
 QString homeFolder();
+
+struct VolumeSpace {
+  qint64 total = 0;      // bytes
+  qint64 available = 0;  // bytes the user may still write
+};
+
+// The size of the volume at `root`, asked only when wanted and never for long: the file
+// system is asked on a thread of its own, and one that has not answered within
+// `timeoutMs` (a stalled network or FUSE mount) fails with ETIMEDOUT; the caller goes on.
+FileResult volumeSpace(const QString &root, int timeoutMs, VolumeSpace &out);
 
 }  // namespace rb::platform

@@ -1,7 +1,9 @@
 #include "Volumes.h"
 
+#include "FileSystem.h"
+#include "MountTable_unix.h"
+
 #include <QDir>
-#include <QStorageInfo>
 
 #include <algorithm>
 
@@ -14,6 +16,15 @@ bool isBrowsedMount(const QString &root) {
          root.startsWith(QLatin1String("/run/media/")) || root.startsWith(QLatin1String("/mnt/"));
 }
 
+// Mounts of the kernel's own that hold no files of the user's.
+bool isSystemMount(const QByteArray &type) {
+  static const QList<QByteArray> system{"autofs",    "proc",     "sysfs",    "cgroup",  "cgroup2",
+                                        "devpts",    "mqueue",   "debugfs",  "tracefs", "securityfs",
+                                        "pstore",    "bpf",      "configfs", "fusectl", "binfmt_misc",
+                                        "hugetlbfs", "efivarfs", "nsfs"};
+  return system.contains(type);
+}
+
 QString labelFor(const QString &root, const QString &home) {
   if (root == QLatin1String("/"))
     return home.startsWith(QLatin1Char('/')) ? QStringLiteral("ルート") : QString();
@@ -21,11 +32,26 @@ QString labelFor(const QString &root, const QString &home) {
   return name.isEmpty() ? root : name;
 }
 
+// On a separator boundary: "/media/card" holds "/media/card/DCIM", not "/media/cardx".
+bool holds(const QString &root, const QString &path) {
+  if (!path.startsWith(root)) return false;
+  return root.endsWith(QLatin1Char('/')) || path.size() == root.size() ||
+         path.at(root.size()) == QLatin1Char('/');
+}
+
 }  // namespace
 
+// Names and labels come from the mount table alone: no mounted volume is asked anything
+// here, so a stalled network or FUSE mount never holds up the start or the drive list.
 QList<Volume> volumes() {
   const QString home = homeFolder();
-  const QString homeRoot = QDir::cleanPath(QStorageInfo(home).rootPath());
+  QStringList roots;
+  for (const MountEntry &m : readMountTable())
+    if (!isSystemMount(m.fsType)) roots << QDir::cleanPath(decodeName(m.mountPoint));
+  QString homeRoot = QStringLiteral("/");
+  for (const QString &root : roots)
+    if (root.size() > homeRoot.size() && holds(root, home)) homeRoot = root;
+
   QList<Volume> result;
   QStringList seen;
   auto add = [&](const QString &root, const QString &label) {
@@ -36,10 +62,8 @@ QList<Volume> volumes() {
   add(QStringLiteral("/"), QStringLiteral("ルート"));
   if (homeRoot != QLatin1String("/")) add(homeRoot, QStringLiteral("ホーム"));
   QStringList others;
-  for (const QStorageInfo &info : QStorageInfo::mountedVolumes()) {
-    const QString root = QDir::cleanPath(info.rootPath());
-    if (root != QLatin1String("/") && isBrowsedMount(root) && info.isValid()) others << root;
-  }
+  for (const QString &root : roots)
+    if (root != QLatin1String("/") && isBrowsedMount(root)) others << root;
   std::sort(others.begin(), others.end());
   for (const QString &root : others) add(root, labelFor(root, home));
   return result;

@@ -23,6 +23,10 @@ namespace {
 // would only cost the window system's time.
 constexpr qint64 RaiseIntervalMs = 200;
 
+// A look at the folder's path costs a walk down the path (some microseconds, a tenth of a
+// rename); more often than this it would only slow the run.
+constexpr qint64 LookIntervalMs = 20;
+
 }  // namespace
 
 bool BatchRename::Running() { return RunGuard::Running(); }
@@ -103,7 +107,7 @@ bool BatchRename::GoOnWithTemporaryNames(const RenameRequest &request) const {
 
 void BatchRename::Execute(const RenamePlan &plan, const platform::FolderHandle &folder) {
   const QString shownFolder = plan.destPath.value_or(QString());
-  QElapsedTimer sinceRaise;
+  QElapsedTimer sinceRaise, sinceLook;
   for (size_t done = 0; done < plan.steps.size(); ++done) {
     const RenameStep &step = plan.steps[done];
     if (step.yields()) {
@@ -116,14 +120,23 @@ void BatchRename::Execute(const RenamePlan &plan, const platform::FolderHandle &
         }
       }
     }
-    // Only a yield lets this program change the folder; others may at any time, and the
-    // renames go to the folder held whatever they do, so a look per yield suffices.
-    if (done == 0 || step.yields()) checkFolder(folder, done);
+    // The renames go to the folder held, whatever happens at its path; the path is looked
+    // at before the first, now and then during the run and after the last, so a folder
+    // moved or replaced meanwhile is told and the run ends there, its closing steps
+    // (which would list whatever folder stands at the path now) left undone.
+    if (done == 0 || (step.yields() && sinceLook.hasExpired(LookIntervalMs))) {
+      checkFolder(folder, done);
+      sinceLook.start();
+    }
     const platform::FileResult r = folder.renameNoReplace(step.nativeFrom, step.nativeTo);
-    if (!r.ok())
+    if (!r.ok()) {
+      // A rename that failed because the folder went from under the run says so.
+      checkFolder(folder, done);
       throw Failure::fromFile(r, QStringLiteral("「%1」を「%2」に変更できません")
                                      .arg(FullFileName(shownFolder, step.from), step.to));
+    }
   }
+  if (!plan.steps.empty()) checkFolder(folder, plan.steps.size());
 }
 
 void BatchRename::checkFolder(const platform::FolderHandle &folder, size_t done) {

@@ -41,10 +41,20 @@ class Planner {
     for (const ListedFile &f : m_r.files) selected += f.selected ? 1 : 0;
     m_plan.mode = selected == int(m_r.files.size()) ? RenameMode::TwoPhase : RenameMode::Direct;
     m_plan.steps.reserve(size_t(m_plan.mode == RenameMode::TwoPhase ? 2 * selected : selected));
-    m_holders.reserve(selected);
-    for (int i = 0; i < int(m_r.files.size()); ++i)
-      if (m_r.files[size_t(i)].selected)
-        m_holders.insert(key(nativeOf(i), m_r.files[size_t(i)].name), {i, false});
+    // Of the names the run's files hold now, only those that a step could aim at are
+    // kept: a name that neither begins and ends as the final names do nor ends as a
+    // temporary name can meet no step.
+    const QByteArray finalStart = key(platform::encodePath(m_r.head), m_r.head);
+    const QByteArray finalEnd = key(platform::encodePath(m_r.tail + m_r.extension), m_r.tail + m_r.extension);
+    const QString temporaryEnd = TemporaryMark() + m_r.extension;
+    const QByteArray temporaryKeyEnd = key(platform::encodePath(temporaryEnd), temporaryEnd);
+    for (int i = 0; i < int(m_r.files.size()); ++i) {
+      if (!m_r.files[size_t(i)].selected) continue;
+      const QByteArray now = key(nativeOf(i), m_r.files[size_t(i)].name);
+      if ((now.startsWith(finalStart) && now.endsWith(finalEnd)) ||
+          (m_plan.mode == RenameMode::TwoPhase && now.endsWith(temporaryKeyEnd)))
+        m_holders.insert(now, {i, false});
+    }
 
     const bool finished = m_plan.mode == RenameMode::Direct ? direct(current) : twoPhase(current);
     if (!finished) return;
@@ -188,7 +198,7 @@ class Planner {
   // The new name must not be one that another file of the run holds at that point: the
   // rename would stop there, with part of the folder renamed.
   bool takeName(const RenameStep &step) {
-    const QString from = key(step.nativeFrom, step.from), to = key(step.nativeTo, step.to);
+    const QByteArray from = key(step.nativeFrom, step.from), to = key(step.nativeTo, step.to);
     if (from != to) {
       if (const auto it = m_holders.constFind(to); it != m_holders.constEnd()) {
         const Holder other = it.value();
@@ -209,7 +219,9 @@ class Planner {
       }
       m_holders.remove(from);
     }
-    m_holders.insert(to, {step.listIndex, true});
+    // Final names differ by their numbers, and every temporary name is given before the
+    // first final one: only a temporary name can stand in a later step's way.
+    if (step.kind == RenameStep::Kind::ToTemporary) m_holders.insert(to, {step.listIndex, true});
     return true;
   }
 
@@ -221,8 +233,8 @@ class Planner {
   }
 
   // Names as the volume tells them apart.
-  QString key(const QByteArray &native, const QString &shown) const {
-    return m_rules.caseInsensitive ? shown.toCaseFolded() : QString::fromLatin1(native);
+  QByteArray key(const QByteArray &native, const QString &shown) const {
+    return m_rules.caseInsensitive ? shown.toCaseFolded().toUtf8() : native;
   }
 
   QString lengthUnit() const {
@@ -265,7 +277,7 @@ class Planner {
   RenamePlan &m_plan;
   const platform::NameRules &m_rules;
   int m_width = 0;
-  QHash<QString, Holder> m_holders;  // by key(): the names the run's files hold, as far as planned
+  QHash<QByteArray, Holder> m_holders;  // by key(): the names the run's files hold, as far as planned
 };
 
 }  // namespace

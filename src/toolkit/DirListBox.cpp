@@ -198,6 +198,7 @@ QString DirListBox::Path() const { return d->path; }
 void DirListBox::setPath(const QString &pathOrDrive) {
   // Nothing stored yet (a first start): the list keeps its folder.
   if (pathOrDrive.isEmpty()) return;
+  if (IsBeyondPathLimit(pathOrDrive)) throw PathBeyondLimitFailure(pathOrDrive);
   const QString root = DriveFolders::RootOfDriveName(pathOrDrive);
   const QString folder =
       root.isEmpty() ? CleanFolderPath(pathOrDrive) : Impl::folderOnDrive(pathOrDrive, root);

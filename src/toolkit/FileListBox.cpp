@@ -159,6 +159,7 @@ FileListBox::~FileListBox() = default;
 QString FileListBox::Path() const { return d->path; }
 
 void FileListBox::setPath(const QString &folder) {
+  if (IsBeyondPathLimit(folder)) throw PathBeyondLimitFailure(folder);
   const QString clean = CleanFolderPath(folder);
   if (clean.isEmpty())
     throw Failure(Failure::PathNotFound, QStringLiteral("フォルダー「%1」が見つかりません").arg(folder));

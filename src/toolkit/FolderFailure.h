@@ -14,4 +14,9 @@ namespace rb {
 // there (or no folder), 70 when it may not be read, else 75 with the cause.
 Failure FolderFailure(const platform::FileResult &result, const QString &folder);
 
+// A path longer than the system takes names no folder: refused as not found (76) at
+// once, before any look at the disk and before the whole of it is copied into a message.
+bool IsBeyondPathLimit(const QString &path);
+Failure PathBeyondLimitFailure(const QString &path);
+
 }  // namespace rb

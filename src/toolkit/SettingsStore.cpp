@@ -2,12 +2,27 @@
 
 #include "Failure.h"
 
+#include <QFileInfo>
 #include <QSettings>
+#include <QStorageInfo>
 
 namespace rb {
 
 namespace {
 QString keyPath(const QString &section, const QString &key) { return section + QLatin1Char('/') + key; }
+
+// QSettings tells only that the store could not be written; the place says why.
+QString whyNotWritten(const QSettings &store) {
+  if (store.status() == QSettings::FormatError) return QStringLiteral("ファイルの形式が正しくありません");
+  const QFileInfo file(store.fileName());
+  QString dir = file.absolutePath();
+  while (!QFileInfo::exists(dir) && dir.size() > 1) dir = QFileInfo(dir).absolutePath();
+  if (QStorageInfo(dir).isReadOnly()) return QStringLiteral("読み取り専用のボリュームにあります");
+  if (file.exists() ? !file.isWritable() : !QFileInfo(dir).isWritable())
+    return QStringLiteral("書き込む権限がありません");
+  if (file.exists() && file.isDir()) return QStringLiteral("同じ名前のフォルダーがあります");
+  return QStringLiteral("書き込みに失敗しました（ディスクの空きやボリュームの状態を確かめてください）");
+}
 }  // namespace
 
 QString GetSetting(const QString &application, const QString &section, const QString &key,
@@ -23,7 +38,8 @@ void SaveSetting(const QString &application, const QString &section, const QStri
   store.sync();
   if (store.status() != QSettings::NoError)
     throw Failure(Failure::PathFileAccess,
-                  QStringLiteral("設定を保存できません（%1）：%2").arg(key, store.fileName()));
+                  QStringLiteral("設定を保存できません（%1）。設定ファイル「%2」に書き込めません：%3")
+                      .arg(key, store.fileName(), whyNotWritten(store)));
 }
 
 }  // namespace rb
