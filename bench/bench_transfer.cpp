@@ -143,8 +143,6 @@ void operation(quint32 func, const QByteArray &folder, const std::vector<QByteAr
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
   const int manyCopies = argc > 2 ? std::atoi(argv[2]) : 1000;
   const int manyMoves = manyCopies * 10;
@@ -153,6 +151,12 @@ int main(int argc, char **argv) {
   const auto wanted = [&](const QString &title) { return only.isEmpty() || title.contains(only); };
   QTemporaryDir root;
   qputenv("XDG_DATA_HOME", native(root.path() + QStringLiteral("/data")));
+  QDir().mkpath(root.path() + QStringLiteral("/runtime"));
+  QFile::setPermissions(root.path() + QStringLiteral("/runtime"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", native(root.path() + QStringLiteral("/runtime")));
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   const QString src = root.path() + QStringLiteral("/src"), dst = root.path() + QStringLiteral("/dst");
   const QByteArray nsrc = native(src), ndst = native(dst);
   BenchMessages messages;
