@@ -430,6 +430,38 @@ class TestTransfer : public QObject {
     verifyTimes(to, 0);
   }
 
+  // A name that is not valid text is copied and moved by its bytes, and asked about by
+  // what it shows.
+  void namesByTheirBytes() {
+    RBTEST_NEEDS_UNDECODABLE_NAMES();
+    QTemporaryDir left, right;
+    const QByteArray name = "photo \xff\xfe.jpg";
+    const QByteArray from = QFile::encodeName(left.path()) + '/' + name;
+    const QByteArray to = QFile::encodeName(right.path()) + '/' + name;
+    for (const QByteArray &path : {from, to}) {
+      const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      QVERIFY(fd >= 0);
+      const QByteArray content = path == from ? "new" : "old";
+      QCOMPARE(::write(fd, content.constData(), 3), ssize_t(3));
+      ::close(fd);
+    }
+    Window win;
+    win.show(left.path(), right.path());
+    QCOMPARE(win.w.File1->ListCount(), 1);
+    win.w.File1->setSelected(0, true);
+    win.messages.answerNext(QStringLiteral("replace"), Captions::KeepBoth);
+    win.w.CmdMove->click();
+    QCOMPARE(win.messages.faults(), QStringList());
+    QVERIFY(win.messages.questions().at(0).text.contains(QStringLiteral("「photo \uFFFD\uFFFD.jpg」")));
+    struct stat st;
+    QCOMPARE(::stat(from.constData(), &st), -1);  // moved
+    const QByteArray kept = QFile::encodeName(right.path()) + "/photo \xff\xfe (2).jpg";
+    QCOMPARE(::stat(kept.constData(), &st), 0);
+    QCOMPARE(qint64(st.st_size), qint64(3));
+    for (const QByteArray &path : {to, kept})
+      QCOMPARE(::unlink(path.constData()), 0);  // QTemporaryDir cannot name them
+  }
+
   // ---- delete ----
 
   void trash_data() {

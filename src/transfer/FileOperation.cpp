@@ -66,9 +66,7 @@ bool FileOperation::Run(TransferJob::Request request, bool &aborted) {
   RunGuard guard(m_owner);
   if (!guard.active()) return false;
 
-  QStringList names;
-  for (const QByteArray &source : request.sources)
-    names << platform::decodeName(source.mid(source.lastIndexOf('/') + 1));
+  const std::vector<QByteArray> sources = request.sources;  // shared, not copied
   const QString from = request.sources.empty() ? QString() : folderOf(request.sources.front());
   const QString to = platform::decodeName(request.targetFolder);
   const TransferJob::Kind kind = request.kind;
@@ -81,7 +79,7 @@ bool FileOperation::Run(TransferJob::Request request, bool &aborted) {
   QTimer showLater;
   showLater.setSingleShot(true);
   connect(&showLater, &QTimer::timeout, this, [&] {
-    m_window = new FrmProgress(m_owner, operationText(kind), names, from, to, progress);
+    m_window = new FrmProgress(m_owner, operationText(kind), sources, from, to, progress);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->show();
   });

@@ -32,9 +32,9 @@ QString TimeLeftText(qint64 seconds) {
   return QStringLiteral("約 %1 時間 %2 分").arg(seconds / 3600).arg(seconds % 3600 / 60);
 }
 
-FrmProgress::FrmProgress(QWidget *owner, const QString &operation, const QStringList &names,
+FrmProgress::FrmProgress(QWidget *owner, const QString &operation, const std::vector<QByteArray> &sources,
                          const QString &from, const QString &to, JobProgress &progress)
-    : QDialog(owner), m_names(names), m_progress(progress) {
+    : QDialog(owner), m_sources(sources), m_progress(progress) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(operation);
   setFont(ProgramFont(9));
@@ -93,7 +93,10 @@ void FrmProgress::Update() {
   const int done = m_progress.filesDone.load();
   const qint64 bytes = m_progress.transfer.bytes.load();
   const qint64 totalBytes = qMax<qint64>(m_progress.totalBytes.load(), 0);
-  LblFile->setText(current >= 0 && current < m_names.size() ? m_names.at(current) : QString());
+  if (current >= 0 && size_t(current) < m_sources.size()) {
+    const QByteArray &source = m_sources[size_t(current)];
+    LblFile->setText(platform::decodeName(source.mid(source.lastIndexOf('/') + 1)));
+  }
   LblFiles->setText(QStringLiteral("ファイル: %1 / %2").arg(done).arg(total));
   const bool bytesShown = totalBytes > 0;
   LblBytes->setVisible(bytesShown);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -22,10 +23,10 @@ class FrmProgress : public QDialog {
   Q_OBJECT
 
  public:
-  // names: the files as the questions show them, by the job's index; from and to: the
-  // folders (to is empty for a delete).
-  FrmProgress(QWidget *owner, const QString &operation, const QStringList &names, const QString &from,
-              const QString &to, JobProgress &progress);
+  // sources: the job's full native names, by its index; from and to: the folders (to is
+  // empty for a delete).
+  FrmProgress(QWidget *owner, const QString &operation, const std::vector<QByteArray> &sources,
+              const QString &from, const QString &to, JobProgress &progress);
 
   void Update();  // reads the job's progress now
 
@@ -39,7 +40,7 @@ class FrmProgress : public QDialog {
  private:
   void cancel();
 
-  QStringList m_names;
+  std::vector<QByteArray> m_sources;
   JobProgress &m_progress;
   QTimer *m_timer;
   QElapsedTimer m_clock;

@@ -262,8 +262,7 @@ void TransferJob::transfer() {
     if (renames && !m_claimed.contains(p.name)) {
       const QByteArray target = join(m_r.targetFolder, p.name);
       const FileResult moved = platform::renameFile(p.source, target, WhenTaken::Refuse, across);
-      if (moved.ok()) {
-        m_claimed.insert(p.name);
+      if (moved.ok()) {  // the name is taken on the disk now: no claim needed
         done(p);
         continue;
       }

@@ -32,6 +32,10 @@ QByteArray FirstFreeName(const std::function<QByteArray(int)> &name, int first,
 }
 
 QString NameRefusal(const QByteArray &name, const platform::NameRules &rules) {
+  // The usual volume counts bytes and refuses no character: the name is not even decoded.
+  if (rules.kind == platform::VolumeKind::Other && !rules.lengthInUtf16 &&
+      rules.refusedCharacters.isEmpty() && name.size() <= rules.maxLength)
+    return QString();
   const bool faithful = platform::isFaithfulName(name);
   const QString text = platform::decodeName(name);
   if (rules.kind != platform::VolumeKind::Other && !faithful)
