@@ -367,6 +367,31 @@ class TestTransfer : public QObject {
     QCOMPARE(to.read(), QStringList{QStringLiteral("a.jpg=old-a")});
   }
 
+  // The progress window's half second is the operation's, not the user's: a question
+  // read for longer than that does not bring the window up over it.
+  void progressWindowWaitsForTheQuestion() {
+    QTemporaryDir left, right;
+    const FileTree from(left.path()), to(right.path());
+    QVERIFY(from.make({QStringLiteral("a.jpg=new-a")}));
+    QVERIFY(to.make({QStringLiteral("a.jpg=old-a")}));
+    Window win;
+    win.show(left.path(), right.path());
+    Window::select(win.w.File1, {QStringLiteral("a.jpg")});
+    bool progressShown = false;
+    win.messages.onShow = [&](const rbtest::RecordingMessages::Shown &shown) {
+      if (!shown.question) return;
+      QTest::qWait(800);  // a user reading the question
+      for (QWidget *top : QApplication::topLevelWidgets())
+        if (qobject_cast<FrmProgress *>(top) && top->isVisible()) progressShown = true;
+    };
+    win.messages.answerNext(QStringLiteral("replace"), Captions::Overwrite);
+    win.w.CmdCopy->click();
+    QCOMPARE(win.messages.faults(), QStringList());
+    QCOMPARE(win.messages.questions().size(), 1);
+    QVERIFY(!progressShown);
+    QCOMPARE(to.read(), QStringList{QStringLiteral("a.jpg=new-a")});
+  }
+
   // A long copy: the progress window comes after half a second with what is done, the
   // main window takes no input meanwhile, and キャンセル stops the copy within 0.2 s,
   // leaving the finished files whole and nothing of the one under way.

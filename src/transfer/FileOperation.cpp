@@ -57,7 +57,19 @@ FileOperation::~FileOperation() = default;
 Reply FileOperation::ask(const Question &question) {
   Reply reply;
   QMetaObject::invokeMethod(
-      this, [&] { reply = m_messages.ask(m_owner, question); }, Qt::BlockingQueuedConnection);
+      this,
+      [&] {
+        // While the user reads a question the progress window must not come up over it:
+        // its half second waits, and a shown window is the question's parent, so the
+        // question stays in front of it.
+        const int left = m_showLater.isActive() ? m_showLater.remainingTime() : -1;
+        m_showLater.stop();
+        QWidget *parent =
+            m_window && m_window->isVisible() ? static_cast<QWidget *>(m_window) : m_owner.data();
+        reply = m_messages.ask(parent, question);
+        if (left >= 0) m_showLater.start(left);
+      },
+      Qt::BlockingQueuedConnection);
   return reply;
 }
 
@@ -76,18 +88,18 @@ bool FileOperation::Run(TransferJob::Request request, bool &aborted) {
   std::unique_ptr<QThread> worker(QThread::create([&] { job.run(); }));
   QEventLoop loop;
   connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-  QTimer showLater;
-  showLater.setSingleShot(true);
-  connect(&showLater, &QTimer::timeout, this, [&] {
+  m_showLater.setSingleShot(true);
+  const QMetaObject::Connection showing = connect(&m_showLater, &QTimer::timeout, this, [&] {
     m_window = new FrmProgress(m_owner, operationText(kind), sources, from, to, progress);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->show();
   });
-  showLater.start(ProgressDelayMs);
+  m_showLater.start(ProgressDelayMs);
   worker->start();
   loop.exec();
   worker->wait();
-  showLater.stop();
+  m_showLater.stop();
+  disconnect(showing);
   delete m_window.data();
 
   aborted = job.aborted();

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 class QWidget;
 
@@ -40,6 +41,7 @@ class FileOperation final : public QObject, public JobQuestions {
   QPointer<QWidget> m_owner;
   MessageSink &m_messages;
   QPointer<FrmProgress> m_window;
+  QTimer m_showLater;  // the progress window's half second, not counting time spent on a question
 };
 
 }  // namespace rb::transfer
