@@ -91,8 +91,19 @@ bool appendKey(const QByteArray &name, std::vector<unsigned char> &keys) {
 }  // namespace
 
 void NaturalSort(std::vector<QByteArray> &names) {
+  // The first 16 bytes of each key, zero-padded, as two big-endian numbers decide most
+  // comparisons without touching the keys: names of one camera share long beginnings.
   struct Item {
+    std::uint64_t head[2];
     std::uint32_t offset, length, index;
+  };
+  auto headOf = [](const unsigned char *key, size_t length, std::uint64_t(&head)[2]) {
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, key, std::min<size_t>(length, 16));
+    for (int h = 0; h < 2; ++h) {
+      head[h] = 0;
+      for (int i = 0; i < 8; ++i) head[h] = head[h] << 8 | bytes[8 * h + i];
+    }
   };
   std::vector<unsigned char> keys;
   std::vector<Item> items;
@@ -103,10 +114,15 @@ void NaturalSort(std::vector<QByteArray> &names) {
       std::sort(names.begin(), names.end(), NaturalLess);
       return;
     }
-    items.push_back({std::uint32_t(offset), std::uint32_t(keys.size() - offset), std::uint32_t(i)});
+    items.push_back({{0, 0}, std::uint32_t(offset), std::uint32_t(keys.size() - offset), std::uint32_t(i)});
   }
   const unsigned char *const k = keys.data();
+  for (Item &item : items) headOf(k + item.offset, item.length, item.head);
   std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
+    // Zero padding sorts a key before any longer key it begins, as the full comparison
+    // does; where the heads tie, the full comparison decides.
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
     if (const int r = std::memcmp(k + a.offset, k + b.offset, std::min(a.length, b.length))) return r < 0;
     if (a.length != b.length) return a.length < b.length;
     return NaturalCompare(names[a.index], names[b.index]) < 0;  // the later keys decide
