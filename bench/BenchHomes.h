@@ -11,7 +11,8 @@
 class BenchHomes {
  public:
   BenchHomes() {
-    for (const char *var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+    for (const char *var :
+         {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
       const QString dir = m_root.path() + QLatin1Char('/') + QString::fromLatin1(var);
       QDir().mkpath(dir);
       QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

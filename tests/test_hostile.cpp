@@ -419,7 +419,12 @@ class TestHostile : public QObject {
         fileOf.insert(QCryptographicHash::hash(content, QCryptographicHash::Sha1), i);
       }
 
+      // Each try keeps its journals to itself.
+      const QTemporaryDir state;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
       QProcess probe;
+      probe.setProcessEnvironment(env);
       probe.start(QStringLiteral(RENAME_PROBE_EXE), {where.root});
       QVERIFY2(probe.waitForStarted(), qPrintable(probe.errorString()));
       QElapsedTimer limit;
@@ -467,10 +472,16 @@ class TestHostile : public QObject {
       sawClaim |= claims > 0;
 
       QProcess again;
+      again.setProcessEnvironment(env);
       again.start(QStringLiteral(RENAME_PROBE_EXE), {where.root});
       QVERIFY(again.waitForFinished(60000));
       const QString output = QString::fromUtf8(again.readAllStandardOutput());
-      QVERIFY2(!output.contains(QStringLiteral("message|")), qPrintable(output));
+      // The start asks about the run its journal knows was cut short; left as it is (the
+      // Esc answer), the journal is forgotten and says so, and the run goes as without one.
+      QVERIFY2(output.contains(QStringLiteral("question|recovery|")) &&
+                   output.count(QStringLiteral("message|")) == 1 &&
+                   output.contains(QStringLiteral("記録を消しました")),
+               qPrintable(output));
       int temporariesAfter = 0, finalsAfter = 0, claimsAfter = 0;
       check(temporariesAfter, finalsAfter, claimsAfter);
       QCOMPARE(claimsAfter, 0);  // the start removed what the killed run had claimed
@@ -483,7 +494,7 @@ class TestHostile : public QObject {
         QCOMPARE(temporariesAfter, temporaries);
       } else {
         // Only a claim was left: nothing to ask, the run renumbered the folder.
-        QVERIFY2(!output.contains(QStringLiteral("question|")), qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("question|temporaryNames|")), qPrintable(output));
         QCOMPARE(finalsAfter, files);
       }
     }

@@ -72,6 +72,24 @@ class NoticeWatch : public QObject {
   const rb::MainFormState &m_state;
 };
 
+// A file made under `name` in `dir` at the yield before the rename of number `at`: a name
+// the plan could not know of, which only the disk refuses, part-way through the run.
+class NameTakenDuringRun {
+ public:
+  NameTakenDuringRun(const TestDir &dir, const rb::MainFormState &state, const QString &name, int at) {
+    m_timer.setInterval(0);
+    QObject::connect(&m_timer, &QTimer::timeout, [&dir, &state, name, at, this] {
+      if (state.CurrentNumber < at) return;
+      m_timer.stop();
+      dir.write(name, rbtest::ContentFor(name));
+    });
+    m_timer.start();
+  }
+
+ private:
+  QTimer m_timer;
+};
+
 }  // namespace
 
 class TestRename : public QObject {
@@ -164,14 +182,16 @@ class TestRename : public QObject {
     QTest::newRow("some selected, final name taken")
         << L({"1.jpg", "2.jpg"}) << S("1.jpg") << none << S("2") << S("1") << none << L({"1.jpg", "2.jpg"})
         << S("2") << L({"1.jpg", "2.jpg", "すでにあります"});
+    // A final name that an entry outside the run holds is known before the first rename.
     QTest::newRow("some selected, a folder holds a final name")
         << L({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "p2.jpg/"}) << S("a.jpg,b.jpg,c.jpg") << p << S("1")
-        << S("1") << none << L({"p1.jpg=a.jpg", "b.jpg", "c.jpg", "d.jpg", "p2.jpg/"}) << S("1")
-        << L({"b.jpg", "p2.jpg"});
+        << S("1") << none << L({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "p2.jpg/"}) << S("1")
+        << L({"b.jpg", "p2.jpg", "フォルダーがすでにあります", "一つも変更していません"});
     QTest::newRow("all selected, a folder holds a final name")
         << L({"a.jpg", "b.jpg", "c.jpg", "p2.jpg/"}) << all << p << S("1") << S("1") << none
-        << L({"p1.jpg=a.jpg", "bz0temp.jpg=b.jpg", "cz0temp.jpg=c.jpg", "p2.jpg/"}) << S("1")
-        << L({"bz0temp.jpg", "p2.jpg"});
+        << L({"a.jpg", "b.jpg", "c.jpg", "p2.jpg/"}) << S("1")
+        << L({"b.jpg", "p2.jpg", "一つも変更していません"});
+
     QTest::newRow("start 32767, one file: the next number overflows")
         << L({"a.jpg"}) << all << p << S("32767") << S("1") << none << L({"p32767.jpg=a.jpg"}) << S("32767")
         << L({"32767"});
@@ -302,13 +322,16 @@ class TestRename : public QObject {
   // its close box, the notice is loaded and placed anew by the next show.
   void noticeAfterFailureAndClose() {
     TestDir dir;
-    rbtest::Populate(dir, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("p51.jpg")});
+    rbtest::Populate(dir, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
     Window win;
     auto &w = win.w;
     w.Dir2->setPath(dir.path());
     win.select(QStringLiteral("a.jpg"));
     win.row(QStringLiteral("p"), QStringLiteral("51"), QStringLiteral("1"), QString());
-    win.rename();
+    {
+      const NameTakenDuringRun taken(dir, w.state, QStringLiteral("p51.jpg"), 51);
+      win.rename();
+    }
     QCOMPARE(win.messages.shown.size(), 1);
     QVERIFY(win.notice());
     QVERIFY(win.notice()->isVisible());
@@ -332,13 +355,17 @@ class TestRename : public QObject {
 
   void noticeWindow() {
     TestDir dir;
-    rbtest::Populate(dir, {QStringLiteral("a.jpg"), QStringLiteral("p60.jpg")});
+    rbtest::Populate(dir, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
     Window win;
     auto &w = win.w;
     w.Dir2->setPath(dir.path());
     win.select(QStringLiteral("a.jpg"));
     win.row(QStringLiteral("p"), QStringLiteral("60"), QStringLiteral("1"), QString());
-    win.rename();  // fails on p60.jpg, so the notice stays to be looked at
+    {
+      // The run fails on p60.jpg, so the notice stays to be looked at.
+      const NameTakenDuringRun taken(dir, w.state, QStringLiteral("p60.jpg"), 60);
+      win.rename();
+    }
     rb::rename::FrmHenkancyu *n = win.notice();
     QVERIFY(n);
     QVERIFY(n->isWindow());
@@ -394,7 +421,8 @@ class TestRename : public QObject {
   // ---- the plan: where a run stops ----
 
   void plan_data() {
-    // "name", "name*" selected, "name!" selected and not text; "@fat": the folder is on FAT
+    // "name", "name*" selected, "name!" selected and not text; "name/" a folder and
+    // "name-" a file of the folder outside the list; "@fat": the folder is on FAT
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("head");
     QTest::addColumn<QString>("start");
@@ -454,10 +482,22 @@ class TestRename : public QObject {
         << L({"1.jpg*", "2.jpg*", "x.jpg"}) << ""
         << "2"
         << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
-    QTest::newRow("a final name an unselected file holds: the disk refuses it")
+    QTest::newRow("a final name an unselected file holds")
         << L({"1.jpg*", "2.jpg"}) << ""
         << "2"
-        << "1" << L({"1.jpg>2.jpg#2"}) << 0 << false << 3;
+        << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
+    QTest::newRow("a final name a folder holds")
+        << L({"a.jpg*", "b.jpg*", "p2.jpg/"}) << p << "1"
+        << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
+    QTest::newRow("a temporary name a file outside the list holds")
+        << L({"a.jpg*", "b.jpg*", "az0temp.jpg-"}) << p << "1"
+        << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
+    QTest::newRow("a name an entry held before the run, now free")
+        << L({"a.jpg*", "p1.jpg*", "b.jpg"}) << p << "2"
+        << "1" << L({"a.jpg>p2.jpg#2", "p1.jpg>p3.jpg#3"}) << 0 << false << 4;
+    QTest::newRow("FAT: a final name a folder holds in other case")
+        << L({"@fat", "a.jpg*", "b.jpg", "P1.JPG/"}) << p << "1"
+        << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
     // On FAT and exFAT: letter case is not told apart, some characters are refused.
     QTest::newRow("FAT: a final name another file holds in other case")
         << L({"@fat", "a.jpg*", "P1.JPG*", "c.jpg"}) << p << "1"
@@ -507,6 +547,10 @@ class TestRename : public QObject {
     for (QString f : files) {
       if (f == QLatin1String("@fat")) {
         r.rules = rb::platform::fatFamilyRules(rb::platform::VolumeKind::Fat);
+        continue;
+      }
+      if (f.endsWith(QLatin1Char('/')) || f.endsWith(QLatin1Char('-'))) {
+        r.entries.push_back({f.chopped(1).toUtf8(), f.endsWith(QLatin1Char('/'))});
         continue;
       }
       const bool unreadable = f.endsWith(QLatin1Char('!'));

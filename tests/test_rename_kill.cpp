@@ -46,7 +46,12 @@ class TestRenameKill : public QObject {
         fileOf.insert(s, i);
       }
 
+      // Each try keeps its journal to itself: the next start would ask about it.
+      const QTemporaryDir state;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
       QProcess probe;
+      probe.setProcessEnvironment(env);
       probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
       probe.start(QStringLiteral(RENAME_PROBE_EXE), {dir.path()});
       QVERIFY2(probe.waitForStarted(), qPrintable(probe.errorString()));

@@ -89,6 +89,8 @@ void MainFormRenbanker::wire() {
   connect(VScrollKetasu, &ScrollBar::Change, this, &MainFormRenbanker::VScrollKetasu_Change);
   connect(CmdKaishibanReset, &CommandButton::Click, this, &MainFormRenbanker::CmdKaishibanReset_Click);
   connect(CmdRename, &CommandButton::Click, this, &MainFormRenbanker::CmdRename_Click);
+  connect(FilePreview, &QAction::triggered, this, &MainFormRenbanker::FilePreview_Click);
+  connect(FileUndo, &QAction::triggered, this, &MainFormRenbanker::FileUndo_Click);
   connect(CmdViewMode, &CommandButton::Click, this, &MainFormRenbanker::CmdViewMode_Click);
   connect(File3, &FileListBox::Click, this, &MainFormRenbanker::File3_Click);
   connect(CmdNext, &CommandButton::Click, this, &MainFormRenbanker::CmdNext_Click);

@@ -2,7 +2,9 @@
 
 #include "MenuCommands.h"
 #include "PaneCommands.h"
+#include "rename/BatchRename.h"
 #include "rename/HenkancyuNotice.h"
+#include "rename/JournalRun.h"
 #include "rename/NumberingRow.h"
 #include "toolkit/Controls.h"
 #include "toolkit/DirListBox.h"
@@ -51,6 +53,9 @@ class MainFormRenbanker : public QMainWindow {
   // The start sequence, run before the window is first shown. False when the window
   // unloaded itself (another instance runs) and must not be shown.
   bool Form_Load();
+  // Right after the first show, before the window takes any input: the rename runs that
+  // never ended are asked about and recovered; the undo item is set.
+  void Form_Shown();
 
   MainFormState state;
   Dispatcher &dispatcher() { return m_dispatch; }
@@ -81,7 +86,7 @@ class MainFormRenbanker : public QMainWindow {
 
   // ---- menus ----
   QMenu *MnuFile, *MnuKakucyoushi, *MnuDousa, *mnuHelp;
-  QAction *FileEnd, *mnuVersion;
+  QAction *FilePreview, *FileUndo, *FileEnd, *mnuVersion;
   MenuItemArray *Kaku, *Dousa;
 
   // ---- other windows ----
@@ -111,6 +116,9 @@ class MainFormRenbanker : public QMainWindow {
   void VScrollKetasu_Change();
   void CmdKaishibanReset_Click();
   void CmdRename_Click();
+  // Rename journal and preview
+  void FilePreview_Click();
+  void FileUndo_Click();
   // View mode
   void CmdViewMode_Click();
   void File3_Click();
@@ -137,6 +145,11 @@ class MainFormRenbanker : public QMainWindow {
   void wire();
   void exitProgram();
   void unloadZoomWindow();
+  rename::RenameTarget renameTarget();
+  rename::JournalRunTarget journalTarget();
+  void folderRenamed(const QString &folder);
+  void updateUndoItem();
+  bool refusedInViewMode();
 
   Seams m_seams;
   QString m_startProblem;  // why the panes could not start on the home folder

@@ -57,6 +57,11 @@ void MainFormRenbanker::buildMenus() {
   // The menus drop down in the program's face; the bar shows their titles in the same one.
   bar->setFont(ProgramFont(9));
   MnuFile = bar->addMenu(QStringLiteral("ファイル(&F)"));
+  FilePreview = MnuFile->addAction(QStringLiteral("変換のプレビュー(&P)"));
+  FileUndo = MnuFile->addAction(QStringLiteral("元に戻す(&U)"));
+  FileUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  FileUndo->setEnabled(false);  // until the start finds a run to undo
+  MnuFile->addSeparator();
   FileEnd = MnuFile->addAction(QStringLiteral("終了(&X)"));
   MnuKakucyoushi = bar->addMenu(QStringLiteral("拡張子設定(&P)"));
   Kaku = new MenuItemArray(

@@ -1,7 +1,5 @@
 #include "MainFormRenbanker.h"
 
-#include "rename/BatchRename.h"
-
 // The numbering row and the batch rename.
 namespace rb {
 
@@ -16,12 +14,23 @@ void MainFormRenbanker::CmdKaishibanReset_Click() {
 }
 
 void MainFormRenbanker::CmdRename_Click() {
+  m_dispatch.trapped([&] { rename::BatchRename(renameTarget()).Run(); });
+  updateUndoItem();
+}
+
+rename::RenameTarget MainFormRenbanker::renameTarget() {
   const rename::NumberingControls &row = m_numbering->Controls();
-  m_dispatch.trapped([&] {
-    rename::BatchRename({*this, state, *File2, row.head, row.start, row.digits, row.tail, row.startBar,
-                         FrmHenkancyu, m_seams.messages})
-        .Run();
-  });
+  return {*this,
+          state,
+          *File2,
+          row.head,
+          row.start,
+          row.digits,
+          row.tail,
+          row.startBar,
+          FrmHenkancyu,
+          m_seams.messages,
+          [this](const QString &folder) { folderRenamed(folder); }};
 }
 
 }  // namespace rb

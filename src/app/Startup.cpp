@@ -29,6 +29,7 @@ std::unique_ptr<MainFormRenbanker> StartMainWindow(Seams seams) {
   auto window = std::make_unique<MainFormRenbanker>(seams);
   if (!window->Form_Load()) return nullptr;
   window->show();
+  window->Form_Shown();
   return window;
 }
 

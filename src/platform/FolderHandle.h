@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <vector>
 
 // A folder held open by what it is rather than by its path: file calls go through the
 // folder itself (a directory descriptor where the OS has one), so a folder renamed,
@@ -53,7 +54,14 @@ struct EntryFacts {
   bool isFolder = false;  // a folder
   bool isLink = false;    // a symbolic link (when links were not followed)
   qint64 size = 0;
-  qint64 modifiedNs = 0;  // last change of the content, nanoseconds since 1970
+  qint64 modifiedNs = 0;          // last change of the content, nanoseconds since 1970
+  quint64 device = 0, inode = 0;  // which file it is; 0 where the layer cannot tell
+};
+
+// A name the folder holds, whatever holds it.
+struct NamedEntry {
+  QByteArray name;  // bare, in native bytes
+  bool folder = false;
 };
 
 class FolderHandle {
@@ -87,6 +95,10 @@ class FolderHandle {
   // The facts of the entry `name`; a link itself unless followLinks. NotFound when no
   // entry has the name.
   FileResult stat(const QByteArray &name, EntryFacts &out, bool followLinks = false) const;
+
+  // Every name in the folder: hidden entries, links that lead nowhere and entries of any
+  // other kind too (not "." and "..").
+  FileResult readNames(std::vector<NamedEntry> &out) const;
 
   // Removes `name` only if it is still an empty regular file (a placeholder the program
   // made itself); anything else is left and the call fails with AlreadyExists.

@@ -142,6 +142,18 @@ FileResult FolderHandle::stat(const QByteArray &name, EntryFacts &out, bool foll
   return FileResult::success();
 }
 
+FileResult FolderHandle::readNames(std::vector<NamedEntry> &out) const {
+  out.clear();
+  if (state() != FolderState::Same) return FileResult::fromErrno(ENOENT);
+  QDirIterator it(m_path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  while (it.hasNext()) {
+    it.next();
+    const QFileInfo info = it.fileInfo();
+    out.push_back({encodePath(info.fileName()), info.isDir() && !info.isSymLink()});
+  }
+  return FileResult::success();
+}
+
 FileResult FolderHandle::removeIfEmpty(const QByteArray &name) const {
   EntryFacts facts;
   if (const FileResult r = stat(name, facts); !r.ok()) return r;

@@ -3,6 +3,7 @@
 #include "FileSystem_unix.h"
 #include "MountTable_unix.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -94,7 +95,33 @@ FileResult FolderHandle::stat(const QByteArray &name, EntryFacts &out, bool foll
   out.isLink = S_ISLNK(st.st_mode);
   out.size = qint64(st.st_size);
   out.modifiedNs = nanoseconds(st.st_mtim);
+  out.device = quint64(st.st_dev);
+  out.inode = quint64(st.st_ino);
   return FileResult::success();
+}
+
+FileResult FolderHandle::readNames(std::vector<NamedEntry> &out) const {
+  out.clear();
+  if (!d) return FileResult::fromErrno(EBADF);
+  const int fd = ::openat(d->at.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return FileResult::fromErrno(errno);
+  DIR *dir = ::fdopendir(fd);
+  if (!dir) {
+    const int err = errno;
+    ::close(fd);
+    return FileResult::fromErrno(err);
+  }
+  for (;;) {
+    errno = 0;
+    const dirent *e = ::readdir(dir);
+    if (!e) break;
+    const char *n = e->d_name;
+    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+    out.push_back({QByteArray(n), e->d_type == DT_DIR});
+  }
+  const int err = errno;
+  ::closedir(dir);
+  return FileResult::fromErrno(err);
 }
 
 FileResult FolderHandle::removeIfEmpty(const QByteArray &name) const {

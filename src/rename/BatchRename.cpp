@@ -1,33 +1,19 @@
 #include "BatchRename.h"
 
 #include "HenkancyuNotice.h"
+#include "JournalRun.h"
+#include "JournalStore.h"
+#include "StepRun.h"
 #include "platform/FileSystem.h"
-#include "platform/FolderHandle.h"
 #include "toolkit/FileListBox.h"
 #include "toolkit/FolderFailure.h"
-#include "toolkit/FolderText.h"
 #include "toolkit/MainFormState.h"
 #include "toolkit/MessageSink.h"
 #include "toolkit/RunGuard.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/TextBox.h"
-#include "toolkit/Yield.h"
-
-#include <QElapsedTimer>
 
 namespace rb::rename {
-
-namespace {
-
-// Every file past 50 brings the notice to the front; more often than the eye can tell
-// would only cost the window system's time.
-constexpr qint64 RaiseIntervalMs = 200;
-
-// A look at the folder's path costs a walk down the path (some microseconds, a tenth of a
-// rename); more often than this it would only slow the run.
-constexpr qint64 LookIntervalMs = 20;
-
-}  // namespace
 
 bool BatchRename::Running() { return RunGuard::Running(); }
 
@@ -41,14 +27,28 @@ RenameRequest BatchRename::Request() const {
   r.folder = m_t.list.Path();
   const int count = m_t.list.ListCount();
   r.files.reserve(size_t(count));
-  // Unselected files are never touched: their names are not worth decoding.
+  // Unselected files are never renamed: their names are not worth decoding.
   for (int i = 0; i < count; ++i) {
     if (m_t.list.Selected(i))
       r.files.push_back({m_t.list.List(i), true, m_t.list.NativeName(i)});
     else
-      r.files.push_back({QString(), false, QByteArray()});
+      r.files.push_back({QString(), false, m_t.list.NativeName(i)});
   }
   return r;
+}
+
+PreparedRun BatchRename::Prepare(Refusals refusals) const {
+  PreparedRun p;
+  p.request = Request();
+  p.opened = p.folder.open(p.request.folder);
+  if (p.opened.ok()) {
+    p.request.rules = p.folder.nameRules();
+    // Whatever else the folder holds keeps its name: a file outside the list, a folder, a
+    // link that leads nowhere. Unread, the names are left for the disk to refuse.
+    p.folder.readNames(p.request.entries);
+  }
+  p.plan = PlanRename(p.request, refusals);
+  return p;
 }
 
 bool BatchRename::Run() {
@@ -59,20 +59,18 @@ bool BatchRename::Run() {
 
   // The run works in the folder it planned for, held open: a folder moved, removed or
   // replaced under the same path while the run yields is noticed, never renamed in.
-  RenameRequest request = Request();
-  platform::FolderHandle folder;
-  const platform::FileResult opened = folder.open(request.folder);
-  if (opened.ok()) request.rules = folder.nameRules();
-  const RenamePlan plan = PlanRename(request);
+  const PreparedRun prepared = Prepare(Refusals::StopAtFirst);
+  const RenamePlan &plan = prepared.plan;
   if (plan.startCurrentNumber) m_t.state.CurrentNumber = *plan.startCurrentNumber;
   if (plan.digitCount) m_t.state.DigitCount = *plan.digitCount;
   if (plan.destPath) m_t.state.DestPath = *plan.destPath;
 
   // Asked before anything else is said of the run: the files may be what is left of an
   // earlier one, and the user may rather put them right first.
-  if ((!plan.steps.empty() || plan.refused) && !GoOnWithTemporaryNames(request)) return true;
-  if (!plan.steps.empty() && !opened.ok()) throw FolderFailure(opened, request.folder);
-  Execute(plan, folder);
+  if ((!plan.steps.empty() || plan.refused) && !GoOnWithTemporaryNames(prepared)) return true;
+  if (!plan.steps.empty() && !prepared.opened.ok())
+    throw FolderFailure(prepared.opened, prepared.request.folder);
+  Execute(prepared);
   if (plan.failure) throw *plan.failure;
   Close(plan);
   return true;
@@ -80,79 +78,72 @@ bool BatchRename::Run() {
 
 // Files still carrying the temporary names of a run that did not finish (the program
 // killed, the power lost) would be numbered among the others in their present order and
-// the old sequence lost: the user decides.
-bool BatchRename::GoOnWithTemporaryNames(const RenameRequest &request) const {
+// the old sequence lost: the user decides. Where the journal of that run knows them, it
+// can be finished or taken back instead.
+bool BatchRename::GoOnWithTemporaryNames(const PreparedRun &run) const {
   constexpr int ShownNames = 10;
   QStringList marked;
-  int count = 0;
-  for (const ListedFile &f : request.files) {
+  std::vector<QByteArray> natives;
+  for (const ListedFile &f : run.request.files) {
     if (!f.selected || !f.name.contains(TemporaryMark())) continue;
-    if (++count <= ShownNames) marked << QStringLiteral("「%1」").arg(f.name);
+    if (natives.size() < ShownNames) marked << QStringLiteral("「%1」").arg(f.name);
+    natives.push_back(f.native.isEmpty() ? platform::encodePath(f.name) : f.native);
   }
-  if (count == 0) return true;
+  if (natives.empty()) return true;
+  const int count = int(natives.size());
   if (count > ShownNames) marked << QStringLiteral("ほか %1 件").arg(count - ShownNames);
+  const std::optional<KnownRun> known =
+      run.opened.ok() ? JournalRun::Knowing(run.folder, natives) : std::optional<KnownRun>();
   Question q;
   q.kind = QStringLiteral("temporaryNames");
   q.icon = MessageIcon::Warning;
   q.text = QStringLiteral(
                "次のファイルの名前には、変換の途中で使う一時的な名前の印「%1」が付いています。"
-               "前の変換が途中で終わったときに残ったファイルかもしれません。\n%2\n"
-               "このまま変換すると、これらのファイルにも今の並び順で番号を付けます。変換を続けますか？")
+               "前の変換が途中で終わったときに残ったファイルかもしれません。\n%2\n")
                .arg(TemporaryMark(), marked.join(QLatin1Char('\n')));
-  q.answers = {Captions::Yes, Captions::No};
-  q.enterAnswer = 1;
-  q.escapeAnswer = 1;
-  return m_t.messages.ask(&m_t.mainWindow, q).is(Captions::Yes);
-}
-
-void BatchRename::Execute(const RenamePlan &plan, const platform::FolderHandle &folder) {
-  const QString shownFolder = plan.destPath.value_or(QString());
-  QElapsedTimer sinceRaise, sinceLook;
-  for (size_t done = 0; done < plan.steps.size(); ++done) {
-    const RenameStep &step = plan.steps[done];
-    if (step.yields()) {
-      m_t.state.CurrentNumber = step.number;
-      DoEvents();
-      if (step.showsNotice) {
-        if (!m_t.notice.isShown() || sinceRaise.hasExpired(RaiseIntervalMs)) {
-          m_t.notice.Show();
-          sinceRaise.start();
-        }
-      }
-    }
-    // The renames go to the folder held, whatever happens at its path; the path is looked
-    // at before the first, now and then during the run and after the last, so a folder
-    // moved or replaced meanwhile is told and the run ends there, its closing steps
-    // (which would list whatever folder stands at the path now) left undone.
-    if (done == 0 || (step.yields() && sinceLook.hasExpired(LookIntervalMs))) {
-      checkFolder(folder, done);
-      sinceLook.start();
-    }
-    const platform::FileResult r = folder.renameNoReplace(step.nativeFrom, step.nativeTo);
-    if (!r.ok()) {
-      // A rename that failed because the folder went from under the run says so.
-      checkFolder(folder, done);
-      throw Failure::fromFile(r, QStringLiteral("「%1」を「%2」に変更できません")
-                                     .arg(FullFileName(shownFolder, step.from), step.to));
-    }
+  if (!known) {
+    q.text += QStringLiteral(
+        "このまま変換すると、これらのファイルにも今の並び順で番号を付けます。変換を続けますか？");
+    q.answers = {Captions::Yes, Captions::No};
+  } else {
+    q.text += JournalRun::KnownRunText(*known) +
+              QStringLiteral(
+                  "\n\n続きを実行：その変換を最後まで行います（新しい変換はしません）。\n"
+                  "元に戻す：その変換の前の名前に戻します（新しい変換はしません）。\n"
+                  "はい：これらのファイルにも今の並び順で番号を付けて変換します。\n"
+                  "いいえ：何もしません。");
+    q.answers = {Captions::Continue, Captions::Undo, Captions::Yes, Captions::No};
   }
-  if (!plan.steps.empty()) checkFolder(folder, plan.steps.size());
+  q.enterAnswer = q.escapeAnswer = int(q.answers.size()) - 1;
+  const Reply reply = m_t.messages.ask(&m_t.mainWindow, q);
+  if (known && (reply.is(Captions::Continue) || reply.is(Captions::Undo))) {
+    JournalRun({m_t.mainWindow, m_t.messages, m_t.notice, m_t.folderChanged})
+        .Resume(*known, reply.is(Captions::Continue) ? JournalTarget::FinalNames : JournalTarget::OldNames);
+    return false;
+  }
+  return reply.is(Captions::Yes);
 }
 
-void BatchRename::checkFolder(const platform::FolderHandle &folder, size_t done) {
-  const platform::FolderState state = folder.state();
-  if (state == platform::FolderState::Same) return;
-  const QString what =
-      state == platform::FolderState::Replaced ? QStringLiteral("変換の途中で別のフォルダーに置き換えられた")
-      : state == platform::FolderState::Gone ? QStringLiteral("変換の途中で移動または削除された")
-                                             : QStringLiteral("変換の途中で確かめられなくなった");
-  throw Failure(
-      Failure::PathNotFound,
-      QStringLiteral(
-          "フォルダー「%1」が%2ため、変換を中止しました。ここまでに %3 件の名前を変更しました"
-          "（そのフォルダーの中で、そのままです）。いま「%1」にあるフォルダーには手を付けていません")
-          .arg(folder.path(), what)
-          .arg(done));
+void BatchRename::Execute(const PreparedRun &run) {
+  const RenamePlan &plan = run.plan;
+  // The journal reaches the disk before the first rename; without it the run does not start.
+  QString journal;
+  JournalRecord record;
+  if (!plan.steps.empty() && !JournalStore::SwitchedOff()) {
+    record = RecordRun(plan, run.request, run.folder);
+    journal = JournalStore::Begin(record);
+  }
+  StepRun steps(run.folder, m_t.notice, QStringLiteral("変換"));
+  const auto total = quint32(plan.steps.size());
+  try {
+    steps.run(plan.steps, StepRun::OnFailure::Stop,
+              [this](const RenameStep &step) { m_t.state.CurrentNumber = step.number; });
+  } catch (const Failure &stopped) {
+    if (journal.isEmpty()) throw;
+    JournalRun::EndStopped(journal, {true, quint32(steps.done()), total}, stopped);
+  }
+  if (journal.isEmpty()) return;
+  JournalRun::EndDone(journal, record, {false, total, total});
 }
 
 void BatchRename::Close(const RenamePlan &plan) {

@@ -1,5 +1,6 @@
 #include "RenamePlan.h"
 
+#include "NameChecker.h"
 #include "NumberRules.h"
 #include "platform/FileSystem.h"
 #include "toolkit/FolderText.h"
@@ -13,14 +14,23 @@ namespace rb::rename {
 namespace {
 
 constexpr int StemCut = 4;       // the temporary name drops this many characters of the old one
-constexpr int NoticeAbove = 50;  // numbers above this show the notice
+constexpr int NoticeAbove = 50;  // numbers (files, in a move) above this show the notice
+
+const QString &NothingRenamed() {
+  static const QString text = QStringLiteral("。名前は一つも変更していません");
+  return text;
+}
 
 // Builds the steps in the order the run takes them, stopping where the run would. What
 // would stop the run part-way and can be known now is refused before the first rename:
 // half a run leaves a folder in a state no one chose (files under temporary names).
 class Planner {
  public:
-  Planner(const RenameRequest &r, RenamePlan &plan) : m_r(r), m_plan(plan), m_rules(r.rules) {}
+  Planner(const RenameRequest &r, RenamePlan &plan, Refusals policy)
+      : m_r(r),
+        m_plan(plan),
+        m_collect(policy == Refusals::CollectAll),
+        m_names(r.rules, [this](int i) { return listedName(i); }) {}
 
   void run() {
     qint16 current = 0;
@@ -41,23 +51,17 @@ class Planner {
     for (const ListedFile &f : m_r.files) selected += f.selected ? 1 : 0;
     m_plan.mode = selected == int(m_r.files.size()) ? RenameMode::TwoPhase : RenameMode::Direct;
     m_plan.steps.reserve(size_t(m_plan.mode == RenameMode::TwoPhase ? 2 * selected : selected));
-    // Of the names the run's files hold now, only those that a step could aim at are
-    // kept: a name that neither begins and ends as the final names do nor ends as a
-    // temporary name can meet no step.
-    const QByteArray finalStart = key(platform::encodePath(m_r.head), m_r.head);
-    const QByteArray finalEnd = key(platform::encodePath(m_r.tail + m_r.extension), m_r.tail + m_r.extension);
-    const QString temporaryEnd = TemporaryMark() + m_r.extension;
-    const QByteArray temporaryKeyEnd = key(platform::encodePath(temporaryEnd), temporaryEnd);
     for (int i = 0; i < int(m_r.files.size()); ++i) {
-      if (!m_r.files[size_t(i)].selected) continue;
-      const QByteArray now = key(nativeOf(i), m_r.files[size_t(i)].name);
-      if ((now.startsWith(finalStart) && now.endsWith(finalEnd)) ||
-          (m_plan.mode == RenameMode::TwoPhase && now.endsWith(temporaryKeyEnd)))
-        m_holders.insert(now, {i, false});
+      const ListedFile &f = m_r.files[size_t(i)];
+      if (f.selected)
+        m_names.hold(i, nativeOf(i), f.name);
+      else if (!f.native.isEmpty() || !f.name.isEmpty())
+        m_names.keep(nativeOf(i), false);
     }
+    m_names.keep(m_r.entries);
 
-    const bool finished = m_plan.mode == RenameMode::Direct ? direct(current) : twoPhase(current);
-    if (!finished) return;
+    m_plan.mode == RenameMode::Direct ? direct(current) : twoPhase(current);
+    if (m_plan.refused) return;
     if (current == std::numeric_limits<qint16>::max()) {
       m_plan.failure =
           Failure(Failure::Overflow,
@@ -69,215 +73,223 @@ class Planner {
   }
 
  private:
-  // Which file of the run holds a name, and whether the run gave it that name.
-  struct Holder {
-    int listIndex;
-    bool renamed;
-  };
-
   QByteArray nativeOf(int listIndex) const {
     const ListedFile &f = m_r.files[size_t(listIndex)];
     return f.native.isEmpty() ? platform::encodePath(f.name) : f.native;
   }
 
-  // False when the run stops at a failure.
-  bool direct(qint16 &current) {
-    for (int i = 0; i < int(m_r.files.size()); ++i) {
+  // Planning stops at the first refusal, unless every one is collected.
+  bool stopped() const { return m_plan.refused && !m_collect; }
+
+  void direct(qint16 &current) {
+    for (int i = 0; i < int(m_r.files.size()) && !stopped(); ++i) {
       const ListedFile &f = m_r.files[size_t(i)];
-      if (!f.selected) continue;
-      if (!nextNumber(current, f.name)) return false;
-      if (!addFinal(i, f.name, nativeOf(i), current)) return false;
+      if (!f.selected || !nextNumber(current, i)) continue;
+      addFinal(i, f.name, nativeOf(i), current);
     }
-    return true;
   }
 
-  bool twoPhase(qint16 &current) {
-    for (int i = 0; i < int(m_r.files.size()); ++i) {
+  void twoPhase(qint16 &current) {
+    // Where each file goes to its final name from: its temporary name, or (refused, under
+    // CollectAll) its old one.
+    std::vector<std::pair<QString, QByteArray>> sources(m_r.files.size());
+    for (int i = 0; i < int(m_r.files.size()) && !stopped(); ++i) {
       const ListedFile &f = m_r.files[size_t(i)];
       const QByteArray native = nativeOf(i);
-      // A name that is not valid text is cut by its bytes: its characters are unknown.
-      const bool text = platform::isFaithfulName(native);
-      if ((text ? f.name.size() : native.size()) < StemCut) {
-        refuse(Failure(Failure::InvalidArgument,
-                       QStringLiteral("「%1」は名前が短すぎるため、一時的な名前を作れません").arg(f.name)));
-        return false;
-      }
+      sources[size_t(i)] = {f.name, native};
       QString temporary;
       QByteArray nativeTemporary;
-      if (text) {
-        temporary.reserve(f.name.size() - StemCut + TemporaryMark().size() + m_r.extension.size());
-        temporary.append(QStringView(f.name).left(f.name.size() - StemCut))
-            .append(TemporaryMark())
-            .append(m_r.extension);
-        nativeTemporary = platform::encodePath(temporary);
-      } else {
-        nativeTemporary =
-            native.left(native.size() - StemCut) + platform::encodePath(TemporaryMark() + m_r.extension);
-        temporary = platform::decodeName(nativeTemporary);
+      if (!TemporaryNameOf(f.name, native, m_r.extension, temporary, nativeTemporary)) {
+        refuse(i,
+               Failure(Failure::InvalidArgument,
+                       QStringLiteral("「%1」は名前が短すぎるため、一時的な名前を作れません").arg(f.name)));
+        continue;
       }
-      if (!add({RenameStep::Kind::ToTemporary, i, f.name, std::move(temporary), native,
-                std::move(nativeTemporary), 0, false}))
-        return false;
+      if (add({RenameStep::Kind::ToTemporary, i, f.name, temporary, native, nativeTemporary, 0, false}))
+        sources[size_t(i)] = {std::move(temporary), std::move(nativeTemporary)};
     }
-    // Phase 1's steps are the first ones, in its order.
-    const size_t moved = m_plan.steps.size();
-    for (size_t s = 0; s < moved; ++s) {
-      const int listIndex = m_plan.steps[s].listIndex;
-      const QString temporary = m_plan.steps[s].to;
-      const QByteArray nativeTemporary = m_plan.steps[s].nativeTo;
-      if (!nextNumber(current, listedName(listIndex))) return false;
-      if (!addFinal(listIndex, temporary, nativeTemporary, current)) return false;
+    for (int i = 0; i < int(m_r.files.size()) && !stopped(); ++i) {
+      if (!nextNumber(current, i)) continue;
+      addFinal(i, sources[size_t(i)].first, sources[size_t(i)].second, current);
     }
-    return true;
   }
 
-  bool nextNumber(qint16 &current, const QString &name) {
+  bool nextNumber(qint16 &current, int listIndex) {
     try {
-      current = NextNumber(current, name);
+      current = NextNumber(current, listedName(listIndex));
       return true;
     } catch (const Failure &f) {
-      refuse(f);
+      refuse(listIndex, f);
       return false;
     }
   }
 
-  bool addFinal(int listIndex, const QString &from, const QByteArray &nativeFrom, qint16 number) {
-    if (m_width > m_rules.maxLength) {
-      refuse(Failure(Failure::BadFileName,
-                     QStringLiteral("桁数 %1 では名前が長すぎるため、「%2」の名前を変更できません"
-                                    "（この場所のファイル名は %3 %4までです）")
-                         .arg(m_width)
-                         .arg(listedName(listIndex))
-                         .arg(m_rules.maxLength)
-                         .arg(lengthUnit())));
-      return false;
+  void addFinal(int listIndex, const QString &from, const QByteArray &nativeFrom, qint16 number) {
+    if (m_width > m_names.rules().maxLength) {
+      refuse(listIndex, Failure(Failure::BadFileName,
+                                QStringLiteral("桁数 %1 では名前が長すぎるため、「%2」の名前を変更できません"
+                                               "（この場所のファイル名は %3 %4までです）")
+                                    .arg(m_width)
+                                    .arg(listedName(listIndex))
+                                    .arg(m_names.rules().maxLength)
+                                    .arg(m_names.lengthUnit())));
+      return;
     }
     const QString digits = NumberText(number, m_width);
     QString to;
     to.reserve(m_r.head.size() + digits.size() + m_r.tail.size() + m_r.extension.size());
     to.append(m_r.head).append(digits).append(m_r.tail).append(m_r.extension);
     QByteArray nativeTo = platform::encodePath(to);
-    return add({RenameStep::Kind::ToFinal, listIndex, from, std::move(to), nativeFrom, std::move(nativeTo),
-                number, number > NoticeAbove});
+    add({RenameStep::Kind::ToFinal, listIndex, from, std::move(to), nativeFrom, std::move(nativeTo), number,
+         number > NoticeAbove});
   }
 
+  // False when the step is refused (under CollectAll it is kept all the same).
   bool add(RenameStep step) {
-    if (const QString problem = nameProblem(step); !problem.isEmpty()) {
-      refuse(
-          Failure(Failure::BadFileName, QStringLiteral("「%1」を「%2」という名前に変更できません：%3")
-                                            .arg(listedName(step.listIndex), printable(step.to), problem)));
+    if (const std::optional<Failure> refused = m_names.take(step)) {
+      refuse(step.listIndex, *refused);
+      if (m_collect) m_plan.steps.push_back(std::move(step));
       return false;
     }
-    if (!takeName(step)) return false;
     m_plan.steps.push_back(std::move(step));
     return true;
   }
 
-  // What keeps the volume from giving the step's new name to a file.
-  QString nameProblem(const RenameStep &step) const {
-    const QString &to = step.to;
-    if (const QString bare = BareNameProblem(to); !bare.isEmpty()) return bare;
-    if (to.startsWith(QLatin1Char('.')))
-      return QStringLiteral(
-          "「.」で始まる名前は隠しファイルになり、一覧に表示されなくなります（ヘッドの先頭の「."
-          "」を外してください）");
-    const qsizetype length = m_rules.lengthInUtf16 ? to.size() : step.nativeTo.size();
-    if (length > m_rules.maxLength)
-      return QStringLiteral("名前が長すぎます（%1 %2。この場所のファイル名は %3 %2までです）")
-          .arg(length)
-          .arg(lengthUnit())
-          .arg(m_rules.maxLength);
-    if (!m_rules.refusedCharacters.isEmpty())
-      for (const QChar c : to)
-        if (m_rules.refusedCharacters.contains(c))
-          return QStringLiteral("この場所（%1）では名前に「%2」は使えません")
-              .arg(volumeName(), shownCharacter(c));
-    return QString();
-  }
-
-  // The new name must not be one that another file of the run holds at that point: the
-  // rename would stop there, with part of the folder renamed.
-  bool takeName(const RenameStep &step) {
-    const QByteArray from = key(step.nativeFrom, step.from), to = key(step.nativeTo, step.to);
-    if (from != to) {
-      if (const auto it = m_holders.constFind(to); it != m_holders.constEnd()) {
-        const Holder other = it.value();
-        const QString folded = m_rules.caseInsensitive && step.nativeTo != nativeNameHeldBy(other)
-                                   ? QStringLiteral("（この場所では大文字と小文字を区別しません）")
-                                   : QString();
-        const QString what = step.kind == RenameStep::Kind::ToTemporary ? QStringLiteral("一時的な名前")
-                                                                        : QStringLiteral("新しい名前");
-        refuse(Failure(
-            Failure::FileAlreadyExists,
-            other.renamed
-                ? QStringLiteral("「%1」と「%2」が同じ%3「%4」になるため、変換できません%5")
-                      .arg(listedName(other.listIndex), listedName(step.listIndex), what, step.to, folded)
-                : QStringLiteral("「%1」の%2「%3」は、同じ変換で名前を変える「%4」の今の名前と重なるため、"
-                                 "変換できません%5")
-                      .arg(listedName(step.listIndex), what, step.to, listedName(other.listIndex), folded)));
-        return false;
-      }
-      m_holders.remove(from);
-    }
-    // Final names differ by their numbers, and every temporary name is given before the
-    // first final one: only a temporary name can stand in a later step's way.
-    if (step.kind == RenameStep::Kind::ToTemporary) m_holders.insert(to, {step.listIndex, true});
-    return true;
-  }
-
-  QByteArray nativeNameHeldBy(const Holder &h) const {
-    if (!h.renamed) return nativeOf(h.listIndex);
-    for (auto it = m_plan.steps.crbegin(); it != m_plan.steps.crend(); ++it)
-      if (it->listIndex == h.listIndex) return it->nativeTo;
-    return QByteArray();
-  }
-
-  // Names as the volume tells them apart.
-  QByteArray key(const QByteArray &native, const QString &shown) const {
-    return m_rules.caseInsensitive ? shown.toCaseFolded().toUtf8() : native;
-  }
-
-  QString lengthUnit() const {
-    return m_rules.lengthInUtf16 ? QStringLiteral("文字") : QStringLiteral("バイト");
-  }
-
-  QString volumeName() const {
-    switch (m_rules.kind) {
-      case platform::VolumeKind::Fat:
-        return QStringLiteral("FAT");
-      case platform::VolumeKind::ExFat:
-        return QStringLiteral("exFAT");
-      case platform::VolumeKind::Other:
-        break;
-    }
-    return QStringLiteral("このボリューム");
-  }
-
-  static QString shownCharacter(QChar c) {
-    return c.unicode() < 0x20 ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper()
-                              : QString(c);
-  }
-
   // Refusals come before any rename, so they name the file as the list shows it.
-  const QString &listedName(int listIndex) const { return m_r.files[size_t(listIndex)].name; }
-
-  void refuse(const Failure &f) {
-    m_plan.failure = Failure(f.number(), f.description() + QStringLiteral("。名前は一つも変更していません"));
-    m_plan.refused = true;
-    m_plan.steps.clear();
+  QString listedName(int listIndex) const {
+    const ListedFile &f = m_r.files[size_t(listIndex)];
+    return f.name.isEmpty() ? platform::decodeName(f.native) : f.name;
   }
 
-  static QString printable(const QString &name) {
-    QString shown = name;
-    shown.replace(QChar(0), QStringLiteral("\\0"));
-    return shown;
+  void refuse(int listIndex, const Failure &f) {
+    m_plan.refusals.push_back({listIndex, f.description()});
+    if (!m_plan.refused) m_plan.failure = Failure(f.number(), f.description() + NothingRenamed());
+    m_plan.refused = true;
+    if (!m_collect) m_plan.steps.clear();
   }
 
   const RenameRequest &m_r;
   RenamePlan &m_plan;
-  const platform::NameRules &m_rules;
+  const bool m_collect;
+  NameChecker m_names;
   int m_width = 0;
-  QHash<QByteArray, Holder> m_holders;  // by key(): the names the run's files hold, as far as planned
+};
+
+// The moves of a recorded run. A file is left where it is when its new name is kept by
+// an entry that stays (a file of the folder outside the run, a folder, a file of the run
+// left where it is, another file of the run given the same name first) or when a step of
+// its own is refused; what it leaves holds its name in turn, so the leaving spreads until
+// nothing more is left out. Then the steps are planned for the files that remain.
+class MovePlanner {
+ public:
+  MovePlanner(const MoveRequest &r, MovePlan &plan)
+      : m_r(r), m_plan(plan), m_left(r.moves.size(), false), m_keys(r.rules, [](int) { return QString(); }) {}
+
+  void run() {
+    const size_t n = m_r.moves.size();
+    m_fromKey.resize(n);
+    m_toKey.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      m_fromKey[i] = m_keys.key(m_r.moves[i].from);
+      m_toKey[i] = m_keys.key(m_r.moves[i].to);
+      m_keys.hold(int(i), m_r.moves[i].from, platform::decodeName(m_r.moves[i].from));
+      m_movingFrom.insert(m_fromKey[i], int(i));
+      m_wanting[m_toKey[i]].push_back(int(i));
+    }
+    m_keys.keep(m_r.entries);
+    for (size_t i = 0; i < n; ++i) {
+      if (m_keys.isKept(m_toKey[i]))
+        leave(int(i), QStringLiteral("「%1」という名前のファイルかフォルダーがすでにあります")
+                          .arg(platform::decodeName(m_r.moves[i].to)));
+      else if (const int first = m_wanting[m_toKey[i]].front(); first != int(i))
+        leave(int(i), QStringLiteral("「%1」という名前には「%2」が先に戻ります")
+                          .arg(platform::decodeName(m_r.moves[i].to), shown(first)));
+    }
+    for (;;) {
+      while (!m_queue.empty()) {
+        const int stays = m_queue.back();
+        m_queue.pop_back();
+        if (const auto it = m_wanting.constFind(m_fromKey[size_t(stays)]); it != m_wanting.constEnd())
+          for (const int i : *it)
+            if (i != stays)
+              leave(i, QStringLiteral("「%1」という名前の「%2」がそのまま残ります")
+                           .arg(platform::decodeName(m_r.moves[size_t(i)].to), shown(stays)));
+      }
+      const std::vector<Refusal> refused = plan();
+      if (refused.empty()) return;
+      for (const Refusal &r : refused) leave(r.listIndex, r.reason);
+    }
+  }
+
+ private:
+  QString shown(int i) const { return platform::decodeName(m_r.moves[size_t(i)].from); }
+
+  void leave(int i, const QString &why) {
+    if (m_left[size_t(i)]) return;
+    m_left[size_t(i)] = true;
+    m_plan.skipped.push_back({i, why});
+    m_queue.push_back(i);
+  }
+
+  // The steps of the files that remain; the files whose steps were refused, if any (the
+  // steps are then to be planned again without them).
+  std::vector<Refusal> plan() {
+    const size_t n = m_r.moves.size();
+    NameChecker names(m_r.rules, [this](int i) { return shown(i); });
+    for (size_t i = 0; i < n; ++i)
+      if (!m_left[i]) names.hold(int(i), m_r.moves[i].from, platform::decodeName(m_r.moves[i].from));
+    for (size_t i = 0; i < n; ++i)
+      if (m_left[i]) names.keep(m_r.moves[i].from, false);
+    names.keep(m_r.entries);
+    // The files standing where another file of the run goes step aside first.
+    std::vector<bool> aside(n, false);
+    for (size_t i = 0; i < n; ++i)
+      if (const auto it = m_movingFrom.constFind(m_toKey[i]); !m_left[i] && it != m_movingFrom.constEnd())
+        if (*it != int(i) && !m_left[size_t(*it)]) aside[size_t(*it)] = true;
+
+    m_plan.steps.clear();
+    std::vector<Refusal> refused;
+    std::vector<bool> out(m_left), moved(n, false);
+    auto step = [&](RenameStep::Kind kind, int i, const QByteArray &from, const QByteArray &to, int ordinal) {
+      RenameStep s{kind, i, platform::decodeName(from), platform::decodeName(to), from,
+                   to,   0, ordinal > NoticeAbove};
+      if (const std::optional<Failure> why = names.take(s)) {
+        refused.push_back({i, why->description()});
+        out[size_t(i)] = true;
+        return false;
+      }
+      m_plan.steps.push_back(std::move(s));
+      return true;
+    };
+    for (size_t i = 0; i < n; ++i) {
+      if (!aside[i]) continue;
+      const FileMove &m = m_r.moves[i];
+      if (m.temporary.isEmpty()) {
+        refused.push_back(
+            {int(i),
+             QStringLiteral("「%1」は名前が短すぎるため、一時的な名前を作れません").arg(shown(int(i)))});
+        out[i] = true;
+        continue;
+      }
+      moved[i] = step(RenameStep::Kind::ToTemporary, int(i), m.from, m.temporary, 0);
+    }
+    int ordinal = 0;
+    for (size_t i = 0; i < n; ++i)
+      if (!out[i])
+        step(RenameStep::Kind::ToFinal, int(i), moved[i] ? m_r.moves[i].temporary : m_r.moves[i].from,
+             m_r.moves[i].to, ++ordinal);
+    if (!refused.empty()) m_plan.steps.clear();
+    return refused;
+  }
+
+  const MoveRequest &m_r;
+  MovePlan &m_plan;
+  std::vector<bool> m_left;
+  NameChecker m_keys;  // the names as the volume tells them apart, and those entries keep
+  std::vector<QString> m_fromKey, m_toKey;
+  QHash<QString, int> m_movingFrom;            // by key: the file of the run under that name now
+  QHash<QString, std::vector<int>> m_wanting;  // by key: the files to be given that name
+  std::vector<int> m_queue;                    // left out, their names not yet passed on
 };
 
 }  // namespace
@@ -285,6 +297,23 @@ class Planner {
 const QString &TemporaryMark() {
   static const QString mark = QStringLiteral("z0temp");
   return mark;
+}
+
+bool TemporaryNameOf(const QString &name, const QByteArray &native, const QString &extension, QString &shown,
+                     QByteArray &nativeShown) {
+  // A name that is not valid text is cut by its bytes: its characters are unknown.
+  const bool text = platform::isFaithfulName(native);
+  if ((text ? name.size() : native.size()) < StemCut) return false;
+  if (text) {
+    shown.clear();
+    shown.reserve(name.size() - StemCut + TemporaryMark().size() + extension.size());
+    shown.append(QStringView(name).left(name.size() - StemCut)).append(TemporaryMark()).append(extension);
+    nativeShown = platform::encodePath(shown);
+  } else {
+    nativeShown = native.left(native.size() - StemCut) + platform::encodePath(TemporaryMark() + extension);
+    shown = platform::decodeName(nativeShown);
+  }
+  return true;
 }
 
 QString BareNameProblem(const QString &name) {
@@ -296,9 +325,15 @@ QString BareNameProblem(const QString &name) {
   return QString();
 }
 
-RenamePlan PlanRename(const RenameRequest &request) {
+RenamePlan PlanRename(const RenameRequest &request, Refusals refusals) {
   RenamePlan plan;
-  Planner(request, plan).run();
+  Planner(request, plan, refusals).run();
+  return plan;
+}
+
+MovePlan PlanMoves(const MoveRequest &request) {
+  MovePlan plan;
+  MovePlanner(request, plan).run();
   return plan;
 }
 

@@ -12,7 +12,8 @@
 
 // A rename run worked out before any file is touched: which file goes from which name to
 // which, with which number, and where the run stops. The run itself (BatchRename) only
-// carries the steps out; a preview or an undo can be built on the same plan.
+// carries the steps out; the preview shows the same plan, and the undo and the recovery
+// of a recorded run plan their moves by the same rules (PlanMoves).
 namespace rb::rename {
 
 // One entry of the right-hand list as the run reads it (for selected entries only).
@@ -22,12 +23,17 @@ struct ListedFile {
   QByteArray native;  // the file's real name, in native bytes; empty: `name` encoded
 };
 
+// An entry of the folder as the run finds it before it plans. Whatever holds a name there
+// and is not a file of the run keeps that name: no file of the run can be given it.
+using FolderEntry = platform::NamedEntry;
+
 // What a run reads from the window when it starts.
 struct RenameRequest {
   QString head, startText, digitText, tail;  // the numbering row, verbatim
   QString extension;                         // with its dot: ".jpg"
   QString folder;                            // the list's folder as it gives it
-  std::vector<ListedFile> files;             // in list order
+  std::vector<ListedFile> files;             // in list order (unselected ones: `native` only)
+  std::vector<FolderEntry> entries;          // the folder's entries, the run's files among them
   platform::NameRules rules;                 // what the folder's volume takes as a name
 };
 
@@ -50,6 +56,16 @@ struct RenameStep {
   bool yields() const { return kind == Kind::ToFinal; }
 };
 
+// A file the plan will not rename, and why.
+struct Refusal {
+  int listIndex = 0;
+  QString reason;  // naming the file, in words
+};
+
+// What the plan does at a file it refuses: a run stops there (nothing of it is carried
+// out), the preview goes on and shows every file it refuses.
+enum class Refusals { StopAtFirst, CollectAll };
+
 struct RenamePlan {
   // State fields the run writes before its first rename, as far as it gets.
   std::optional<qint16> startCurrentNumber;  // CurrentNumber: the start number less one
@@ -63,18 +79,57 @@ struct RenamePlan {
   // bad number text; or, refused, what would stop the run part-way: a number past 32767
   // anywhere in it, a name too short for its temporary name, a name the volume cannot
   // hold (too long, a character it refuses, a name that is no bare file name), a name
-  // that would be hidden, two files of the run given one name. After every rename: the
-  // number after the last one does not fit (start 32767).
+  // that would be hidden, two files of the run given one name, a name another entry of
+  // the folder has. After every rename: the number after the last one does not fit
+  // (start 32767).
   std::optional<Failure> failure;
   bool refused = false;  // the failure comes before any rename though the run would have
                          // renamed files
+
+  // Every file refused, in list order: the first one under StopAtFirst. Under CollectAll
+  // `steps` keeps the refused files' steps too, for their names: such a plan is shown,
+  // never carried out.
+  std::vector<Refusal> refusals;
 
   // After every step succeeded: the start-number bar's new value (the number after the
   // last one used; the typed start number when nothing was renamed).
   std::optional<int> nextStart;
 };
 
-RenamePlan PlanRename(const RenameRequest &request);
+RenamePlan PlanRename(const RenameRequest &request, Refusals refusals = Refusals::StopAtFirst);
+
+// The temporary name of a two-phase run for a file: the name less its last four
+// characters (bytes, for a name that is not valid text), the mark, the extension. False
+// when the name is too short to have one.
+bool TemporaryNameOf(const QString &name, const QByteArray &native, const QString &extension, QString &shown,
+                     QByteArray &nativeShown);
+
+// ---- moves of a recorded run: its undo, its recovery ----
+
+// One file of such a run: where it is, where it goes, in native bytes.
+struct FileMove {
+  QByteArray from, to;
+  QByteArray temporary;  // where it steps aside while another file of the run takes its
+                         // name; empty: it has no such name
+};
+
+struct MoveRequest {
+  std::vector<FileMove> moves;
+  std::vector<FolderEntry> entries;  // the folder's entries now, the moving files among them
+  platform::NameRules rules;
+};
+
+// The steps, in order: first to their temporary names the files whose names another file
+// of the run is to take (where names cross), then every file to its new name. Files that
+// cannot be moved without replacing anything or stopping part-way are left where they
+// are, and so are those whose new name one of them keeps.
+struct MovePlan {
+  std::vector<RenameStep> steps;  // listIndex: the move's index; those past the 50th file
+                                  // show the notice
+  std::vector<Refusal> skipped;   // listIndex: the move's index
+};
+
+MovePlan PlanMoves(const MoveRequest &request);
 
 // Why `name` cannot be given to a file in the folder as it is (empty when it can): a
 // name with "/" or NUL would leave the folder or be cut, "." and ".." are the folders

@@ -21,6 +21,10 @@ inline const QString Yes = QStringLiteral("はい(&Y)");
 inline const QString No = QStringLiteral("いいえ(&N)");
 inline const QString Ok = QStringLiteral("OK");
 inline const QString ApplyToAll = QStringLiteral("以降すべてに適用(&A)");
+// A rename run that never ended, or was stopped part-way: finished, taken back, or left.
+inline const QString Continue = QStringLiteral("続きを実行(&C)");
+inline const QString Undo = QStringLiteral("元に戻す(&U)");
+inline const QString Leave = QStringLiteral("そのまま(&L)");
 }  // namespace Captions
 
 // A question put to the user. `kind` names it for the scripts of tests ("replace",

@@ -1,0 +1,102 @@
+#include "StateFiles.h"
+
+#include "FileSystem.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+
+namespace rb::platform {
+
+namespace {
+
+int writeAll(int fd, const QByteArray &data) {
+  const char *at = data.constData();
+  qsizetype left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, at, size_t(left));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    at += n;
+    left -= n;
+  }
+  return 0;
+}
+
+// A rename or a removal reaches the disk only with the folder that names the file.
+int syncFolderOf(const QByteArray &file) {
+  const qsizetype slash = file.lastIndexOf('/');
+  const QByteArray folder = slash <= 0 ? QByteArray("/") : file.left(slash);
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  // Some file systems cannot flush a folder (EINVAL): they keep no separate record of it.
+  const int err = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+  ::close(fd);
+  return err;
+}
+
+// Data and the size it needs, then closed: a failed close is a failed write (NFS).
+int flushAndClose(int fd) {
+  int err = ::fdatasync(fd) != 0 && errno != EINVAL ? errno : 0;
+  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+  return err;
+}
+
+QString temporaryOf(const QString &path) {
+  const QFileInfo info(path);
+  return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp");
+}
+
+}  // namespace
+
+bool isInterruptedWrite(const QString &fileName) {
+  return fileName.startsWith(QLatin1Char('.')) && fileName.endsWith(QStringLiteral(".tmp"));
+}
+
+QString stateFolder() {
+  const QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
+  const QString base =
+      !xdg.isEmpty() && QDir::isAbsolutePath(xdg) ? xdg : QDir::homePath() + QStringLiteral("/.local/state");
+  return base + QStringLiteral("/Renbanker");
+}
+
+FileResult writeDurably(const QString &path, const QByteArray &data) {
+  const QByteArray native = encodePath(path);
+  const QByteArray temporary = encodePath(temporaryOf(path));
+  QDir().mkpath(QFileInfo(path).path());  // a failure shows in the open below, with its cause
+  const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return FileResult::fromErrno(errno);
+  int err = writeAll(fd, data);
+  const int closed = flushAndClose(fd);
+  if (err == 0) err = closed;
+  if (err == 0 && ::rename(temporary.constData(), native.constData()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temporary.constData());
+    return FileResult::fromErrno(err);
+  }
+  err = syncFolderOf(native);
+  return err == 0 ? FileResult::success() : FileResult::fromErrno(err);
+}
+
+FileResult appendDurably(const QString &path, const QByteArray &data) {
+  const int fd = ::open(encodePath(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return FileResult::fromErrno(errno);
+  int err = writeAll(fd, data);
+  const int closed = flushAndClose(fd);
+  if (err == 0) err = closed;
+  return err == 0 ? FileResult::success() : FileResult::fromErrno(err);
+}
+
+FileResult removeDurably(const QString &path) {
+  const QByteArray native = encodePath(path);
+  if (::unlink(native.constData()) != 0) return FileResult::fromErrno(errno);
+  const int err = syncFolderOf(native);
+  return err == 0 ? FileResult::success() : FileResult::fromErrno(err);
+}
+
+}  // namespace rb::platform

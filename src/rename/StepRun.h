@@ -1,0 +1,57 @@
+#pragma once
+
+#include "RenamePlan.h"
+
+#include <QString>
+
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace rb::platform {
+class FolderHandle;
+}
+
+namespace rb::rename {
+
+class HenkancyuNotice;
+
+// Carries out the steps of a plan in the folder it was planned for, held open: each step
+// one rename through the folder that never replaces anything. Before each step that
+// yields, the event loop is yielded to once and, for the steps that show it, the notice
+// is shown; after each yield the folder is looked at again, so a folder moved or replaced
+// meanwhile stops the run rather than being renamed in.
+class StepRun {
+ public:
+  // What a failed rename does: a batch rename stops there (a Failure naming the file);
+  // an undo or a recovery leaves the file where it is when its name is taken or it is
+  // gone, and goes on with the others (any other failure stops it too).
+  enum class OnFailure { Stop, LeaveFile };
+
+  // `work` names the run in the message of a folder that went away: "変換", …
+  StepRun(const platform::FolderHandle &folder, HenkancyuNotice &notice, QString work);
+
+  // Throws a Failure where the run stops. `beforeYield` runs before each yield.
+  void run(const std::vector<RenameStep> &steps, OnFailure onFailure,
+           const std::function<void(const RenameStep &)> &beforeYield = {});
+
+  size_t done() const { return m_done; }                       // renames carried out
+  const std::vector<Refusal> &left() const { return m_left; }  // files left (LeaveFile)
+  bool wasLeft(int listIndex) const { return m_leftFiles.count(listIndex) != 0; }
+
+  // Called after every rename carried out, with how many are done so far: where the tests
+  // end the program as a kill would.
+  static void SetAfterRename(std::function<void(size_t done)> hook);
+
+ private:
+  void checkFolder() const;
+
+  const platform::FolderHandle &m_folder;
+  HenkancyuNotice &m_notice;
+  QString m_work;
+  size_t m_done = 0;
+  std::vector<Refusal> m_left;
+  std::set<int> m_leftFiles;
+};
+
+}  // namespace rb::rename
