@@ -27,7 +27,8 @@ class RecordingMessages final : public rb::MessageSink {
   struct Shown {
     QString text;
     rb::MessageIcon icon;
-    QString title;  // as asked for; "" means the program's title
+    QString title;              // as asked for; "" means the program's title
+    QWidget *parent = nullptr;  // the window it was shown over
 
     // A question only:
     bool question = false;
@@ -48,16 +49,18 @@ class RecordingMessages final : public rb::MessageSink {
   // The button of a name dialog's script that stands for its close box.
   static inline const QString CloseBox = QStringLiteral("(close box)");
 
-  void show(QWidget *, const QString &text, rb::MessageIcon icon, const QString &title) override {
+  void show(QWidget *parent, const QString &text, rb::MessageIcon icon, const QString &title) override {
     Shown s;
+    s.parent = parent;
     s.text = text;
     s.icon = icon;
     s.title = title;
     record(s);
   }
 
-  rb::Reply ask(QWidget *, const rb::Question &q) override {
+  rb::Reply ask(QWidget *parent, const rb::Question &q) override {
     Shown s;
+    s.parent = parent;
     s.question = true;
     s.text = q.text;
     s.icon = q.icon;

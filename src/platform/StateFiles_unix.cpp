@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -68,7 +69,9 @@ QString stateFolder() {
 FileResult writeDurably(const QString &path, const QByteArray &data) {
   const QByteArray native = encodePath(path);
   const QByteArray temporary = encodePath(temporaryOf(path));
-  QDir().mkpath(QFileInfo(path).path());  // a failure shows in the open below, with its cause
+  const QString folder = QFileInfo(path).path();
+  if (!QDir().mkpath(folder) && ::mkdir(encodePath(folder).constData(), 0700) != 0 && errno != EEXIST)
+    return FileResult::fromErrno(errno);  // why the last step of the path could not be made
   const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return FileResult::fromErrno(errno);
   int err = writeAll(fd, data);

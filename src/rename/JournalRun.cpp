@@ -285,7 +285,7 @@ void JournalRun::recover(const QString &path) {
       reply.is(Captions::Continue) == !undoing ? JournalTarget::FinalNames : JournalTarget::OldNames;
   Moves moves = plan(*located, toward);
   const int moved = carry(*located, moves);
-  tell(QStringLiteral("フォルダー「%1」の%2 %3 個のファイルを%4にしました%5。%6")
+  tell(QStringLiteral("フォルダー「%1」の%2%3 個のファイルを%4にしました%5。%6")
            .arg(folder, reply.is(Captions::Continue) ? QStringLiteral("前回の作業の続きを行い、")
                                                      : QStringLiteral("前回の作業を元に戻し、"))
            .arg(moved)
