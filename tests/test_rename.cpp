@@ -7,6 +7,7 @@
 #include "PlatformLayer.h"
 #include "rename/BatchRename.h"
 #include "rename/FrmHenkancyu.h"
+#include "rename/NameTable.h"
 #include "rename/RenamePlan.h"
 #include "toolkit/Failure.h"
 #include "toolkit/Twips.h"
@@ -14,6 +15,9 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
+
+#include <map>
+#include <random>
 
 #include <cstdio>
 
@@ -89,6 +93,29 @@ class NameTakenDuringRun {
  private:
   QTimer m_timer;
 };
+
+// A plan as one text: its steps, where it stops and why, what it refuses.
+QString planned(const rb::rename::RenamePlan &p) {
+  QStringList t;
+  for (const rb::rename::RenameStep &s : p.steps)
+    t << QStringLiteral("%1 %2 %3>%4 %5>%6 #%7%8")
+             .arg(int(s.kind))
+             .arg(s.listIndex)
+             .arg(s.from, s.to, QString::fromLatin1(s.nativeFrom.toHex()),
+                  QString::fromLatin1(s.nativeTo.toHex()))
+             .arg(s.number)
+             .arg(s.showsNotice ? QStringLiteral("!") : QString());
+  t << QStringLiteral("failure %1 %2")
+           .arg(p.failure ? p.failure->number() : 0)
+           .arg(p.failure ? p.failure->description() : QString());
+  t << QStringLiteral("refused %1 next %2 mode %3")
+           .arg(p.refused)
+           .arg(p.nextStart.value_or(-1))
+           .arg(int(p.mode));
+  for (const rb::rename::Refusal &r : p.refusals)
+    t << QStringLiteral("refusal %1 %2").arg(r.listIndex).arg(r.reason);
+  return t.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -586,6 +613,75 @@ class TestRename : public QObject {
     QCOMPARE(plan.refused, refused);
     QCOMPARE(plan.nextStart.value_or(0), nextStart);
     QCOMPARE(plan.destPath.value_or(QString()), QStringLiteral("/pictures"));
+    for (const rb::rename::Refusals policy :
+         {rb::rename::Refusals::StopAtFirst, rb::rename::Refusals::CollectAll})
+      QCOMPARE(planned(rb::rename::PlanRename(r, policy)),
+               planned(rb::rename::PlanRename(r, policy, {}, true)));
+  }
+
+  // The table of who holds which name, through many additions and removals (a removal
+  // closes its gap, so lookups past it must still find what lies beyond), against a map.
+  void nameTableAgreesWithAMap() {
+    QRandomGenerator random(7);
+    rb::rename::NameTable table;
+    std::map<QByteArray, int> map;
+    std::vector<rb::rename::NameTable::Key> keys;
+    for (int k = 0; k < 5000; ++k) keys.emplace_back("IMG_" + QByteArray::number(k) + ".jpg");
+    for (int op = 0; op < 200000; ++op) {
+      const rb::rename::NameTable::Key &key = keys[size_t(random.bounded(int(keys.size())))];
+      if (random.bounded(3) == 0) {
+        table.erase(key);
+        map.erase(key.name);
+      } else {
+        bool added = false;
+        rb::rename::NameHolder &h = table.insert(key, added);
+        QCOMPARE(added, !map.count(key.name));
+        if (added) h.index = map[key.name] = op;
+      }
+      if (op % 1000 == 0)
+        for (const auto &k : keys) {
+          const rb::rename::NameHolder *h = table.find(k);
+          QCOMPARE(h ? h->index : -1, map.count(k.name) ? map[k.name] : -1);
+        }
+    }
+  }
+
+  // The plan checks a run's names all at once where it refuses nothing, else step by step:
+  // on folders made up at random, with names that collide every which way, both ways
+  // plan alike, refusals and their wording included.
+  void planWaysAgree() {
+    QRandomGenerator random(20240601);
+    const QStringList pool{
+        QStringLiteral("1.jpg"),       QStringLiteral("2.jpg"),  QStringLiteral("3.jpg"),
+        QStringLiteral("p1.jpg"),      QStringLiteral("p2.jpg"), QStringLiteral("P3.JPG"),
+        QStringLiteral("az0temp.jpg"), QStringLiteral("a.jpg"),  QStringLiteral("b.jpg"),
+        QStringLiteral("1z0temp.jpg"), QStringLiteral("ab"),     QStringLiteral("p2z0temp.jpg")};
+    const QStringList heads{QString(), QStringLiteral("p"), QStringLiteral("P"), QStringLiteral(".")};
+    int refused = 0, settled = 0;
+    for (int c = 0; c < 3000; ++c) {
+      rb::rename::RenameRequest r;
+      r.head = heads[random.bounded(int(heads.size()))];
+      r.startText = QString::number(random.bounded(4) == 0 ? 32766 : random.bounded(1, 4));
+      r.digitText = QString::number(random.bounded(3));
+      r.extension = QStringLiteral(".jpg");
+      r.folder = QStringLiteral("/pictures");
+      if (random.bounded(3) == 0) r.rules = rb::platform::fatFamilyRules(rb::platform::VolumeKind::Fat);
+      QStringList names = pool;
+      std::shuffle(names.begin(), names.end(), std::mt19937(random.generate()));
+      const int listed = random.bounded(1, 7), outside = random.bounded(3);
+      const bool all = random.bounded(2) == 0;
+      for (int i = 0; i < listed; ++i)
+        r.files.push_back({names[i], all || random.bounded(2) == 0, names[i].toUtf8()});
+      for (int i = listed; i < listed + outside; ++i)
+        r.entries.push_back({names[i].toUtf8(), random.bounded(2) == 0});
+      for (const rb::rename::Refusals policy :
+           {rb::rename::Refusals::StopAtFirst, rb::rename::Refusals::CollectAll}) {
+        const rb::rename::RenamePlan atOnce = rb::rename::PlanRename(r, policy);
+        QCOMPARE(planned(atOnce), planned(rb::rename::PlanRename(r, policy, {}, true)));
+        (atOnce.refused ? refused : settled) += 1;
+      }
+    }
+    QVERIFY2(refused > 1000 && settled > 1000, qPrintable(QStringLiteral("%1 %2").arg(refused).arg(settled)));
   }
 };
 

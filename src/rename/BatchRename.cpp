@@ -1,6 +1,7 @@
 #include "BatchRename.h"
 
 #include "HenkancyuNotice.h"
+#include "InSlices.h"
 #include "JournalRun.h"
 #include "JournalStore.h"
 #include "StepRun.h"
@@ -12,6 +13,12 @@
 #include "toolkit/RunGuard.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/TextBox.h"
+
+#include <QScopeGuard>
+
+#include <QElapsedTimer>
+#include <cstdio>
+#include <thread>
 
 namespace rb::rename {
 
@@ -27,27 +34,38 @@ RenameRequest BatchRename::Request() const {
   r.folder = m_t.list.Path();
   const int count = m_t.list.ListCount();
   r.files.reserve(size_t(count));
-  // Unselected files are never renamed: their names are not worth decoding.
-  for (int i = 0; i < count; ++i) {
-    if (m_t.list.Selected(i))
-      r.files.push_back({m_t.list.List(i), true, m_t.list.NativeName(i)});
-    else
-      r.files.push_back({QString(), false, m_t.list.NativeName(i)});
-  }
+  for (int i = 0; i < count; ++i)
+    r.files.push_back({QString(), m_t.list.Selected(i), m_t.list.NativeName(i)});
+  // The names the list shows, decoded as it decodes them; unselected files are never
+  // renamed, so their names are not worth decoding.
+  InSlices(r.files.size(), [&r](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i)
+      if (r.files[i].selected) r.files[i].name = platform::decodeName(r.files[i].native);
+  });
   return r;
 }
 
 PreparedRun BatchRename::Prepare(Refusals refusals) const {
   PreparedRun p;
+  p.opened = p.folder.open(m_t.list.Path());
+  // Whatever else the folder holds keeps its name: a file outside the list, a folder, a
+  // link that leads nowhere. It is read while the plan forms the files' new names; unread,
+  // the names are left for the disk to refuse.
+  std::vector<FolderEntry> entries;
+  std::thread reading;
+  const auto read = qScopeGuard([&] {
+    if (reading.joinable()) reading.join();
+  });
+  if (p.opened.ok()) reading = std::thread([&] { p.folder.readNames(entries); });
   p.request = Request();
-  p.opened = p.folder.open(p.request.folder);
-  if (p.opened.ok()) {
-    p.request.rules = p.folder.nameRules();
-    // Whatever else the folder holds keeps its name: a file outside the list, a folder, a
-    // link that leads nowhere. Unread, the names are left for the disk to refuse.
-    p.folder.readNames(p.request.entries);
-  }
-  p.plan = PlanRename(p.request, refusals);
+  if (p.opened.ok()) p.request.rules = p.folder.nameRules();
+  const auto entriesRead = [&] {
+    if (!reading.joinable()) return;
+    reading.join();
+    p.request.entries = std::move(entries);
+  };
+  p.plan = PlanRename(p.request, refusals, entriesRead);
+  entriesRead();
   return p;
 }
 

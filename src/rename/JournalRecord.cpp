@@ -1,5 +1,7 @@
 #include "JournalRecord.h"
 
+#include "InSlices.h"
+
 #include "platform/FileSystem.h"
 #include "toolkit/FolderText.h"
 
@@ -44,28 +46,33 @@ quint32 crc32(const char *data, qsizetype size) {
   return c ^ 0xFFFFFFFFu;
 }
 
-// Little-endian fields, names as a length and their bytes.
+// Little-endian fields, names as a length and their bytes, into a buffer sized first.
 class Writer {
  public:
-  explicit Writer(qsizetype reserve) { m_out.reserve(reserve); }
-  void u8(quint8 v) { m_out.append(char(v)); }
+  explicit Writer(qsizetype size) : m_out(size, Qt::Uninitialized), m_at(m_out.data()) {}
+  void u8(quint8 v) { *m_at++ = char(v); }
   void u32(quint32 v) { raw(v); }
   void u64(quint64 v) { raw(v); }
   void i64(qint64 v) { raw(quint64(v)); }
   void bytes(const QByteArray &b) {
     u32(quint32(b.size()));
-    m_out.append(b);
+    std::memcpy(m_at, b.constData(), size_t(b.size()));
+    m_at += b.size();
+  }
+  void raw(const char *data, qsizetype size) {
+    std::memcpy(m_at, data, size_t(size));
+    m_at += size;
   }
   QByteArray &out() { return m_out; }
+  qsizetype written() const { return m_at - m_out.constData(); }
 
  private:
   template <typename T>
   void raw(T v) {
-    char b[sizeof(T)];
-    for (size_t i = 0; i < sizeof(T); ++i) b[i] = char((v >> (8 * i)) & 0xFF);
-    m_out.append(b, qsizetype(sizeof(T)));
+    for (size_t i = 0; i < sizeof(T); ++i) *m_at++ = char((v >> (8 * i)) & 0xFF);
   }
   QByteArray m_out;
+  char *m_at;
 };
 
 class Reader {
@@ -132,11 +139,11 @@ std::optional<JournalEnd> decodeEnd(const QByteArray &tail) {
 }  // namespace
 
 QByteArray EncodeJournal(const JournalRecord &record) {
-  qsizetype size = HeaderBytes + 64 + record.folder.size();
+  qsizetype size = HeaderBytes + 4 + 16 + 16 + 4 + record.folder.size() + 4;
   for (const JournalEntry &e : record.entries)
     size += 12 + e.oldName.size() + e.temporaryName.size() + e.finalName.size() + 32;
   Writer w(size);
-  w.out().append(Magic, MagicBytes);
+  w.raw(Magic, MagicBytes);
   w.u32(0);  // the body's length and checksum, once it is written
   w.u32(0);
   w.u8(quint8(record.target));
@@ -158,6 +165,7 @@ QByteArray EncodeJournal(const JournalRecord &record) {
     w.i64(e.identity.modifiedNs);
   }
   QByteArray &out = w.out();
+  Q_ASSERT(w.written() == out.size());
   const qsizetype body = out.size() - HeaderBytes;
   const quint32 sum = crc32(out.constData() + HeaderBytes, body);
   for (int i = 0; i < 4; ++i) {
@@ -169,14 +177,14 @@ QByteArray EncodeJournal(const JournalRecord &record) {
 
 QByteArray EncodeJournalEnd(const JournalEnd &end) {
   Writer w(JournalEndBytes);
-  w.out().append(EndMagic, MagicBytes);
+  w.raw(EndMagic, MagicBytes);
   w.u8(end.stopped ? 1 : 0);
   w.u8(0), w.u8(0), w.u8(0);
   w.u32(end.stepsDone);
   w.u32(end.stepsTotal);
   w.u32(0);
   w.u32(0);
-  w.u32(crc32(w.out().constData(), w.out().size()));
+  w.u32(crc32(w.out().constData(), w.written()));
   return w.out();
 }
 
@@ -293,14 +301,21 @@ JournalRecord RecordRun(const RenamePlan &plan, const RenameRequest &request,
       TemporaryNameOf(f.name, e.oldName, request.extension, shown, e.temporaryName);
     }
   }
-  for (JournalEntry &e : record.entries) {
-    platform::EntryFacts facts;
-    if (const platform::FileResult r = folder.stat(e.oldName, facts); !r.ok())
-      throw Failure::fromFile(
-          r, QStringLiteral("「%1」の名前を変更できません（名前は一つも変更していません）")
-                 .arg(FullFileName(NormalizeFolderPath(folder.path()), platform::decodeName(e.oldName))));
-    e.identity = IdentityOf(facts);
-  }
+  // One look per file, on a few threads: a volume takes some microseconds for each.
+  std::vector<platform::FileResult> looked(record.entries.size());
+  InSlices(record.entries.size(), [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      platform::EntryFacts facts;
+      looked[i] = folder.stat(record.entries[i].oldName, facts);
+      record.entries[i].identity = IdentityOf(facts);
+    }
+  });
+  for (size_t i = 0; i < looked.size(); ++i)
+    if (!looked[i].ok())
+      throw Failure::fromFile(looked[i],
+                              QStringLiteral("「%1」の名前を変更できません（名前は一つも変更していません）")
+                                  .arg(FullFileName(NormalizeFolderPath(folder.path()),
+                                                    platform::decodeName(record.entries[i].oldName))));
   return record;
 }
 

@@ -22,31 +22,51 @@ QString printable(const QString &name) {
 NameChecker::NameChecker(const platform::NameRules &rules, std::function<QString(int)> shown)
     : m_rules(rules), m_shown(std::move(shown)) {}
 
-QString NameChecker::key(const QByteArray &native, const QString &shown) const {
-  return m_rules.caseInsensitive ? shown.toCaseFolded() : QString::fromLatin1(native);
+NameChecker::Key NameChecker::key(const QByteArray &native, const QString &shown) const {
+  return Key(m_rules.caseInsensitive ? shown.toCaseFolded().toUtf8() : native);
 }
 
-QString NameChecker::key(const QByteArray &native) const {
-  return m_rules.caseInsensitive ? platform::decodeName(native).toCaseFolded() : QString::fromLatin1(native);
+NameChecker::Key NameChecker::key(const QByteArray &native) const {
+  return Key(m_rules.caseInsensitive ? platform::decodeName(native).toCaseFolded().toUtf8() : native);
 }
+
+void NameChecker::reserve(size_t names) { m_names.reserve(names); }
 
 void NameChecker::hold(int index, const QByteArray &native, const QString &name) {
-  const QString k = key(native, name);
-  m_kept.remove(k);
-  m_holders.insert(k, {index, false, native});
+  hold(index, native, key(native, name));
 }
 
-void NameChecker::keep(const QByteArray &native, bool folder) {
-  const QString k = key(native);
-  if (!m_holders.contains(k)) m_kept.insert(k, {folder, native});
+void NameChecker::hold(int index, const QByteArray &native, const Key &key) {
+  bool added = false;
+  m_names.insert(key, added) = NameHolder{index, false, false, native};
 }
+
+void NameChecker::keep(const QByteArray &native, bool folder) { keep(key(native), native, folder); }
+
+void NameChecker::keep(const Key &key, const QByteArray &native, bool folder) {
+  bool added = false;
+  NameHolder &h = m_names.insert(key, added);
+  if (added) h = NameHolder{-1, false, folder, native};
+}
+
+bool NameChecker::claim(int index, const Key &to, const QByteArray &nativeTo) {
+  bool added = false;
+  NameHolder &h = m_names.insert(to, added);
+  if (!added) return false;
+  h = NameHolder{index, true, false, nativeTo};
+  return true;
+}
+
+void NameChecker::release(const Key &from) { m_names.erase(from); }
 
 void NameChecker::keep(const std::vector<FolderEntry> &entries) {
-  m_kept.reserve(qsizetype(entries.size()));
   for (const FolderEntry &e : entries) keep(e.name, e.folder);
 }
 
-bool NameChecker::isKept(const QString &key) const { return m_kept.contains(key); }
+bool NameChecker::isKept(const Key &key) const {
+  const NameHolder *h = const_cast<NameTable &>(m_names).find(key);
+  return h && h->index < 0;
+}
 
 QString NameChecker::lengthUnit() const {
   return m_rules.lengthInUtf16 ? QStringLiteral("文字") : QStringLiteral("バイト");
@@ -85,23 +105,37 @@ QString NameChecker::nameProblem(const QString &name, const QByteArray &native) 
 }
 
 std::optional<Failure> NameChecker::take(const RenameStep &step) {
-  if (const QString problem = nameProblem(step.to, step.nativeTo); !problem.isEmpty())
+  return take(step, key(step.nativeFrom, step.from), key(step.nativeTo, step.to),
+              nameProblem(step.to, step.nativeTo));
+}
+
+std::optional<Failure> NameChecker::take(const RenameStep &step, const Key &from, const Key &to,
+                                         const QString &problem) {
+  if (!problem.isEmpty())
     return Failure(Failure::BadFileName, QStringLiteral("「%1」を「%2」という名前に変更できません：%3")
                                              .arg(m_shown(step.listIndex), printable(step.to), problem));
-  const QString from = key(step.nativeFrom, step.from), to = key(step.nativeTo, step.to);
+  bool added = false;
   if (from == to) {
-    m_holders.insert(to, {step.listIndex, true, step.nativeTo});
+    m_names.insert(to, added) = NameHolder{step.listIndex, true, false, step.nativeTo};
     return std::nullopt;
   }
   const QString what = step.kind == RenameStep::Kind::ToTemporary ? QStringLiteral("一時的な名前")
                                                                   : QStringLiteral("新しい名前");
   // The new name must not be one that another file of the run holds at that point, nor
   // one an entry keeps that stays: the rename would stop there, part of the folder renamed.
-  if (const auto it = m_holders.constFind(to); it != m_holders.constEnd()) {
-    const Holder other = it.value();
+  NameHolder &at = m_names.insert(to, added);
+  if (!added) {
+    const NameHolder other = at;
     const QString folded = m_rules.caseInsensitive && step.nativeTo != other.native
-                               ? QStringLiteral("（この場所では大文字と小文字を区別しません）")
+                               ? QStringLiteral("（「%1」。この場所では大文字と小文字を区別しません）")
+                                     .arg(platform::decodeName(other.native))
                                : QString();
+    if (other.index < 0)
+      return Failure(
+          Failure::FileAlreadyExists,
+          QStringLiteral("「%1」の%2「%3」と同じ名前の%4がすでにあります%5")
+              .arg(m_shown(step.listIndex), what, step.to,
+                   other.folder ? QStringLiteral("フォルダー") : QStringLiteral("ファイル"), folded));
     return Failure(
         Failure::FileAlreadyExists,
         other.renamed
@@ -111,18 +145,8 @@ std::optional<Failure> NameChecker::take(const RenameStep &step) {
                              "変換できません%5")
                   .arg(m_shown(step.listIndex), what, step.to, m_shown(other.index), folded));
   }
-  if (const auto it = m_kept.constFind(to); it != m_kept.constEnd()) {
-    const QString folded = m_rules.caseInsensitive && step.nativeTo != it->native
-                               ? QStringLiteral("（「%1」。この場所では大文字と小文字を区別しません）")
-                                     .arg(platform::decodeName(it->native))
-                               : QString();
-    return Failure(Failure::FileAlreadyExists,
-                   QStringLiteral("「%1」の%2「%3」と同じ名前の%4がすでにあります%5")
-                       .arg(m_shown(step.listIndex), what, step.to,
-                            it->folder ? QStringLiteral("フォルダー") : QStringLiteral("ファイル"), folded));
-  }
-  m_holders.remove(from);
-  m_holders.insert(to, {step.listIndex, true, step.nativeTo});
+  at = NameHolder{step.listIndex, true, false, step.nativeTo};
+  m_names.erase(from);
   return std::nullopt;
 }
 

@@ -1,12 +1,12 @@
 #include "RenamePlan.h"
 
+#include "InSlices.h"
 #include "NameChecker.h"
 #include "NumberRules.h"
 #include "platform/FileSystem.h"
 #include "toolkit/FolderText.h"
 
-#include <QHash>
-
+#include <atomic>
 #include <limits>
 
 namespace rb::rename {
@@ -24,15 +24,20 @@ const QString &NothingRenamed() {
 // Builds the steps in the order the run takes them, stopping where the run would. What
 // would stop the run part-way and can be known now is refused before the first rename:
 // half a run leaves a folder in a state no one chose (files under temporary names).
+//
+// Each file's names are formed first, for all files at once on a few threads (they
+// depend on nothing but the file and its number); the checks then follow the run's own
+// order, one step after the other.
 class Planner {
  public:
-  Planner(const RenameRequest &r, RenamePlan &plan, Refusals policy)
+  Planner(const RenameRequest &r, RenamePlan &plan, Refusals policy, bool stepByStep)
       : m_r(r),
         m_plan(plan),
         m_collect(policy == Refusals::CollectAll),
+        m_stepByStep(stepByStep),
         m_names(r.rules, [this](int i) { return listedName(i); }) {}
 
-  void run() {
+  void run(const std::function<void()> &entriesReady) {
     qint16 current = 0;
     int width = 0;
     try {
@@ -51,16 +56,22 @@ class Planner {
     for (const ListedFile &f : m_r.files) selected += f.selected ? 1 : 0;
     m_plan.mode = selected == int(m_r.files.size()) ? RenameMode::TwoPhase : RenameMode::Direct;
     m_plan.steps.reserve(size_t(m_plan.mode == RenameMode::TwoPhase ? 2 * selected : selected));
-    for (int i = 0; i < int(m_r.files.size()); ++i) {
-      const ListedFile &f = m_r.files[size_t(i)];
-      if (f.selected)
-        m_names.hold(i, nativeOf(i), f.name);
-      else if (!f.native.isEmpty() || !f.name.isEmpty())
-        m_names.keep(nativeOf(i), false);
+    const bool ready = formNames(current);
+    if (entriesReady) entriesReady();
+    if (!m_stepByStep && ready && checkedAtOnce()) {
+      settle(current);
+    } else {
+      m_names.reserve(size_t(selected) + m_r.entries.size() / 8 + 1);
+      for (int i = 0; i < int(m_r.files.size()); ++i) {
+        const ListedFile &f = m_r.files[size_t(i)];
+        if (f.selected)
+          m_names.hold(i, nativeOf(i), m_formed[size_t(i)].oldKey);
+        else if (!f.native.isEmpty() || !f.name.isEmpty())
+          m_names.keep(nativeOf(i), false);
+      }
+      m_names.keep(m_r.entries);
+      m_plan.mode == RenameMode::Direct ? direct(current) : twoPhase(current);
     }
-    m_names.keep(m_r.entries);
-
-    m_plan.mode == RenameMode::Direct ? direct(current) : twoPhase(current);
     if (m_plan.refused) return;
     if (current == std::numeric_limits<qint16>::max()) {
       m_plan.failure =
@@ -73,9 +84,168 @@ class Planner {
   }
 
  private:
+  // A name a file is to be given, formed ahead of the checks.
+  struct Formed {
+    QString shown;
+    QByteArray native;
+    NameChecker::Key key;
+    QString problem;  // why the volume cannot give it to a file; empty: it can
+  };
+  struct FileNames {
+    NameChecker::Key oldKey;
+    bool hasTemporary = false;  // false: too short to have one
+    Formed temporary;
+    Formed final;        // empty when the file's number would pass 32767
+    bool ready = false;  // every name formed, the volume can give each to a file
+    int number = 0;
+  };
+
   QByteArray nativeOf(int listIndex) const {
     const ListedFile &f = m_r.files[size_t(listIndex)];
     return f.native.isEmpty() ? platform::encodePath(f.name) : f.native;
+  }
+
+  Formed formed(QString shown, QByteArray native) const {
+    Formed f{std::move(shown), std::move(native), {}, {}};
+    f.key = m_names.key(f.native, f.shown);
+    f.problem = m_names.nameProblem(f.shown, f.native);
+    return f;
+  }
+
+  // Every selected file's names: the k-th file numbered takes the start number's k-th
+  // successor, as the checks will find (past 32767 it takes none). True when every file
+  // has its names, each one the volume can give a file.
+  bool formNames(qint16 start) {
+    const size_t n = m_r.files.size();
+    m_formed.resize(n);
+    std::vector<int> numberOf(n, 0);
+    int k = int(start);
+    for (size_t i = 0; i < n; ++i)
+      if (m_r.files[i].selected) numberOf[i] = ++k;
+    const bool twoPhase = m_plan.mode == RenameMode::TwoPhase;
+    const bool fits = m_width <= m_names.rules().maxLength;
+    const QByteArray head = platform::encodePath(m_r.head),
+                     rest = platform::encodePath(m_r.tail + m_r.extension);
+    InSlices(n, [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) {
+        const ListedFile &f = m_r.files[i];
+        if (!f.selected) continue;
+        FileNames &names = m_formed[i];
+        const QByteArray native = nativeOf(int(i));
+        names.oldKey = m_names.key(native, f.name);
+        if (twoPhase) {
+          QString shown;
+          QByteArray nativeShown;
+          names.hasTemporary = TemporaryNameOf(f.name, native, m_r.extension, shown, nativeShown);
+          if (names.hasTemporary) names.temporary = formed(std::move(shown), std::move(nativeShown));
+        }
+        names.number = numberOf[i];
+        if (!fits || numberOf[i] > std::numeric_limits<qint16>::max()) continue;
+        const QString digits = NumberText(qint16(numberOf[i]), m_width);
+        QString to;
+        to.reserve(m_r.head.size() + digits.size() + m_r.tail.size() + m_r.extension.size());
+        to.append(m_r.head).append(digits).append(m_r.tail).append(m_r.extension);
+        QByteArray nativeTo;
+        nativeTo.reserve(head.size() + digits.size() + rest.size());
+        nativeTo.append(head).append(digits.toLatin1()).append(rest);
+        names.final = formed(std::move(to), std::move(nativeTo));
+        names.ready = names.final.problem.isEmpty() &&
+                      (!twoPhase || (names.hasTemporary && names.temporary.problem.isEmpty()));
+      }
+    });
+    for (size_t i = 0; i < n; ++i)
+      if (m_r.files[i].selected && !m_formed[i].ready) return false;
+    return true;
+  }
+
+  // Whether every step can be taken as formed, checked on a few threads at once: each
+  // looks after the names whose hash falls to it, through the run's steps in order. Only
+  // a run that refuses nothing is settled so; one that refuses a file is checked again
+  // step by step, which also says who holds the name.
+  bool checkedAtOnce() {
+    const size_t n = m_r.files.size();
+    std::vector<NameChecker::Key> entryKeys(m_r.entries.size()), unselectedKeys(n);
+    InSlices(m_r.entries.size(), [&](size_t begin, size_t end) {
+      for (size_t e = begin; e < end; ++e) entryKeys[e] = m_names.key(m_r.entries[e].name);
+    });
+    std::vector<QByteArray> unselected(n);
+    for (size_t i = 0; i < n; ++i) {
+      const ListedFile &f = m_r.files[i];
+      if (f.selected || (f.native.isEmpty() && f.name.isEmpty())) continue;
+      unselected[i] = nativeOf(int(i));
+      unselectedKeys[i] = m_names.key(unselected[i]);
+    }
+    const bool twoPhase = m_plan.mode == RenameMode::TwoPhase;
+    constexpr size_t Shards = 8;
+    std::atomic<bool> refused{false};
+    InParallel(Shards, n, [&](size_t shard) {
+      const auto mine = [shard](const NameChecker::Key &k) { return (k.hash >> 40) % Shards == shard; };
+      NameChecker names(m_r.rules, [](int) { return QString(); });
+      names.reserve(n / Shards + m_r.entries.size() / Shards + 16);
+      for (size_t i = 0; i < n; ++i) {
+        const ListedFile &f = m_r.files[i];
+        if (f.selected && mine(m_formed[i].oldKey)) names.hold(int(i), QByteArray(), m_formed[i].oldKey);
+        if (!unselected[i].isEmpty() && mine(unselectedKeys[i]))
+          names.keep(unselectedKeys[i], unselected[i], false);
+      }
+      for (size_t e = 0; e < entryKeys.size(); ++e)
+        if (mine(entryKeys[e])) names.keep(entryKeys[e], m_r.entries[e].name, m_r.entries[e].folder);
+      const auto step = [&](size_t i, const NameChecker::Key &from, const Formed &to) {
+        if (from == to.key) return true;
+        if (mine(to.key) && !names.claim(int(i), to.key, to.native)) return false;
+        if (mine(from)) names.release(from);
+        return true;
+      };
+      for (size_t i = 0; i < n && twoPhase; ++i)
+        if (!step(i, m_formed[i].oldKey, m_formed[i].temporary)) return refused.store(true);
+      for (size_t i = 0; i < n && !refused.load(std::memory_order_relaxed); ++i)
+        if (m_r.files[i].selected &&
+            !step(i, twoPhase ? m_formed[i].temporary.key : m_formed[i].oldKey, m_formed[i].final))
+          return refused.store(true);
+    });
+    return !refused;
+  }
+
+  // The steps of a run that refuses nothing, each file's names moved into them.
+  void settle(qint16 &current) {
+    const size_t n = m_r.files.size();
+    const bool twoPhase = m_plan.mode == RenameMode::TwoPhase;
+    std::vector<size_t> at(n, 0);  // the file's place among those renamed
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i)
+      if (m_r.files[i].selected) at[i] = count++;
+    m_plan.steps.resize(twoPhase ? 2 * count : count);
+    InSlices(n, [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) {
+        const ListedFile &f = m_r.files[i];
+        if (!f.selected) continue;
+        FileNames &names = m_formed[i];
+        const auto number = qint16(names.number);
+        if (twoPhase) {
+          m_plan.steps[at[i]] = {
+              RenameStep::Kind::ToTemporary, int(i), f.name, names.temporary.shown, nativeOf(int(i)),
+              names.temporary.native,        0,      false};
+          m_plan.steps[count + at[i]] = {RenameStep::Kind::ToFinal,
+                                         int(i),
+                                         std::move(names.temporary.shown),
+                                         std::move(names.final.shown),
+                                         std::move(names.temporary.native),
+                                         std::move(names.final.native),
+                                         number,
+                                         number > NoticeAbove};
+        } else {
+          m_plan.steps[at[i]] = {RenameStep::Kind::ToFinal,
+                                 int(i),
+                                 f.name,
+                                 std::move(names.final.shown),
+                                 nativeOf(int(i)),
+                                 std::move(names.final.native),
+                                 number,
+                                 number > NoticeAbove};
+        }
+      }
+    });
+    current = qint16(int(current) + int(count));
   }
 
   // Planning stops at the first refusal, unless every one is collected.
@@ -85,32 +255,34 @@ class Planner {
     for (int i = 0; i < int(m_r.files.size()) && !stopped(); ++i) {
       const ListedFile &f = m_r.files[size_t(i)];
       if (!f.selected || !nextNumber(current, i)) continue;
-      addFinal(i, f.name, nativeOf(i), current);
+      addFinal(i, f.name, nativeOf(i), m_formed[size_t(i)].oldKey, current);
     }
   }
 
   void twoPhase(qint16 &current) {
     // Where each file goes to its final name from: its temporary name, or (refused, under
     // CollectAll) its old one.
-    std::vector<std::pair<QString, QByteArray>> sources(m_r.files.size());
+    std::vector<bool> moved(m_r.files.size(), false);
     for (int i = 0; i < int(m_r.files.size()) && !stopped(); ++i) {
       const ListedFile &f = m_r.files[size_t(i)];
-      const QByteArray native = nativeOf(i);
-      sources[size_t(i)] = {f.name, native};
-      QString temporary;
-      QByteArray nativeTemporary;
-      if (!TemporaryNameOf(f.name, native, m_r.extension, temporary, nativeTemporary)) {
+      const FileNames &names = m_formed[size_t(i)];
+      if (!names.hasTemporary) {
         refuse(i,
                Failure(Failure::InvalidArgument,
                        QStringLiteral("「%1」は名前が短すぎるため、一時的な名前を作れません").arg(f.name)));
         continue;
       }
-      if (add({RenameStep::Kind::ToTemporary, i, f.name, temporary, native, nativeTemporary, 0, false}))
-        sources[size_t(i)] = {std::move(temporary), std::move(nativeTemporary)};
+      moved[size_t(i)] = add({RenameStep::Kind::ToTemporary, i, f.name, names.temporary.shown, nativeOf(i),
+                              names.temporary.native, 0, false},
+                             names.oldKey, names.temporary);
     }
     for (int i = 0; i < int(m_r.files.size()) && !stopped(); ++i) {
       if (!nextNumber(current, i)) continue;
-      addFinal(i, sources[size_t(i)].first, sources[size_t(i)].second, current);
+      const FileNames &names = m_formed[size_t(i)];
+      if (moved[size_t(i)])
+        addFinal(i, names.temporary.shown, names.temporary.native, names.temporary.key, current);
+      else
+        addFinal(i, m_r.files[size_t(i)].name, nativeOf(i), names.oldKey, current);
     }
   }
 
@@ -124,7 +296,8 @@ class Planner {
     }
   }
 
-  void addFinal(int listIndex, const QString &from, const QByteArray &nativeFrom, qint16 number) {
+  void addFinal(int listIndex, const QString &from, const QByteArray &nativeFrom,
+                const NameChecker::Key &fromKey, qint16 number) {
     if (m_width > m_names.rules().maxLength) {
       refuse(listIndex, Failure(Failure::BadFileName,
                                 QStringLiteral("桁数 %1 では名前が長すぎるため、「%2」の名前を変更できません"
@@ -135,18 +308,15 @@ class Planner {
                                     .arg(m_names.lengthUnit())));
       return;
     }
-    const QString digits = NumberText(number, m_width);
-    QString to;
-    to.reserve(m_r.head.size() + digits.size() + m_r.tail.size() + m_r.extension.size());
-    to.append(m_r.head).append(digits).append(m_r.tail).append(m_r.extension);
-    QByteArray nativeTo = platform::encodePath(to);
-    add({RenameStep::Kind::ToFinal, listIndex, from, std::move(to), nativeFrom, std::move(nativeTo), number,
-         number > NoticeAbove});
+    const Formed &to = m_formed[size_t(listIndex)].final;
+    add({RenameStep::Kind::ToFinal, listIndex, from, to.shown, nativeFrom, to.native, number,
+         number > NoticeAbove},
+        fromKey, to);
   }
 
   // False when the step is refused (under CollectAll it is kept all the same).
-  bool add(RenameStep step) {
-    if (const std::optional<Failure> refused = m_names.take(step)) {
+  bool add(RenameStep step, const NameChecker::Key &fromKey, const Formed &to) {
+    if (const std::optional<Failure> refused = m_names.take(step, fromKey, to.key, to.problem)) {
       refuse(step.listIndex, *refused);
       if (m_collect) m_plan.steps.push_back(std::move(step));
       return false;
@@ -170,9 +340,10 @@ class Planner {
 
   const RenameRequest &m_r;
   RenamePlan &m_plan;
-  const bool m_collect;
+  const bool m_collect, m_stepByStep;
   NameChecker m_names;
   int m_width = 0;
+  std::vector<FileNames> m_formed;  // by list index
 };
 
 // The moves of a recorded run. A file is left where it is when its new name is kept by
@@ -189,11 +360,14 @@ class MovePlanner {
     const size_t n = m_r.moves.size();
     m_fromKey.resize(n);
     m_toKey.resize(n);
+    m_keys.reserve(n);
+    m_movingFrom.reserve(n);
+    m_wanting.reserve(n);
     for (size_t i = 0; i < n; ++i) {
       m_fromKey[i] = m_keys.key(m_r.moves[i].from);
       m_toKey[i] = m_keys.key(m_r.moves[i].to);
       m_keys.hold(int(i), m_r.moves[i].from, platform::decodeName(m_r.moves[i].from));
-      m_movingFrom.insert(m_fromKey[i], int(i));
+      m_movingFrom.insert_or_assign(m_fromKey[i], int(i));
       m_wanting[m_toKey[i]].push_back(int(i));
     }
     m_keys.keep(m_r.entries);
@@ -209,8 +383,8 @@ class MovePlanner {
       while (!m_queue.empty()) {
         const int stays = m_queue.back();
         m_queue.pop_back();
-        if (const auto it = m_wanting.constFind(m_fromKey[size_t(stays)]); it != m_wanting.constEnd())
-          for (const int i : *it)
+        if (const auto it = m_wanting.find(m_fromKey[size_t(stays)]); it != m_wanting.end())
+          for (const int i : it->second)
             if (i != stays)
               leave(i, QStringLiteral("「%1」という名前の「%2」がそのまま残ります")
                            .arg(platform::decodeName(m_r.moves[size_t(i)].to), shown(stays)));
@@ -236,6 +410,7 @@ class MovePlanner {
   std::vector<Refusal> plan() {
     const size_t n = m_r.moves.size();
     NameChecker names(m_r.rules, [this](int i) { return shown(i); });
+    names.reserve(n);
     for (size_t i = 0; i < n; ++i)
       if (!m_left[i]) names.hold(int(i), m_r.moves[i].from, platform::decodeName(m_r.moves[i].from));
     for (size_t i = 0; i < n; ++i)
@@ -244,8 +419,8 @@ class MovePlanner {
     // The files standing where another file of the run goes step aside first.
     std::vector<bool> aside(n, false);
     for (size_t i = 0; i < n; ++i)
-      if (const auto it = m_movingFrom.constFind(m_toKey[i]); !m_left[i] && it != m_movingFrom.constEnd())
-        if (*it != int(i) && !m_left[size_t(*it)]) aside[size_t(*it)] = true;
+      if (const auto it = m_movingFrom.find(m_toKey[i]); !m_left[i] && it != m_movingFrom.end())
+        if (it->second != int(i) && !m_left[size_t(it->second)]) aside[size_t(it->second)] = true;
 
     m_plan.steps.clear();
     std::vector<Refusal> refused;
@@ -286,10 +461,10 @@ class MovePlanner {
   MovePlan &m_plan;
   std::vector<bool> m_left;
   NameChecker m_keys;  // the names as the volume tells them apart, and those entries keep
-  std::vector<QString> m_fromKey, m_toKey;
-  QHash<QString, int> m_movingFrom;            // by key: the file of the run under that name now
-  QHash<QString, std::vector<int>> m_wanting;  // by key: the files to be given that name
-  std::vector<int> m_queue;                    // left out, their names not yet passed on
+  std::vector<NameChecker::Key> m_fromKey, m_toKey;
+  NameChecker::KeyMap<int> m_movingFrom;            // the file of the run under that name now
+  NameChecker::KeyMap<std::vector<int>> m_wanting;  // the files to be given that name
+  std::vector<int> m_queue;                         // left out, their names not yet passed on
 };
 
 }  // namespace
@@ -308,7 +483,14 @@ bool TemporaryNameOf(const QString &name, const QByteArray &native, const QStrin
     shown.clear();
     shown.reserve(name.size() - StemCut + TemporaryMark().size() + extension.size());
     shown.append(QStringView(name).left(name.size() - StemCut)).append(TemporaryMark()).append(extension);
-    nativeShown = platform::encodePath(shown);
+    // A name ending in four ASCII characters (".jpg") ends in the same four bytes.
+    bool ascii = native.size() >= StemCut;
+    for (qsizetype c = name.size() - StemCut; ascii && c < name.size(); ++c)
+      ascii =
+          name[c].unicode() < 0x80 && uchar(native[native.size() - (name.size() - c)]) == name[c].unicode();
+    nativeShown =
+        ascii ? native.left(native.size() - StemCut) + platform::encodePath(TemporaryMark() + extension)
+              : platform::encodePath(shown);
   } else {
     nativeShown = native.left(native.size() - StemCut) + platform::encodePath(TemporaryMark() + extension);
     shown = platform::decodeName(nativeShown);
@@ -325,9 +507,10 @@ QString BareNameProblem(const QString &name) {
   return QString();
 }
 
-RenamePlan PlanRename(const RenameRequest &request, Refusals refusals) {
+RenamePlan PlanRename(const RenameRequest &request, Refusals refusals,
+                      const std::function<void()> &entriesReady, bool stepByStep) {
   RenamePlan plan;
-  Planner(request, plan, refusals).run();
+  Planner(request, plan, refusals, stepByStep).run(entriesReady);
   return plan;
 }
 

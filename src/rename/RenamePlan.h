@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -96,7 +97,11 @@ struct RenamePlan {
   std::optional<int> nextStart;
 };
 
-RenamePlan PlanRename(const RenameRequest &request, Refusals refusals = Refusals::StopAtFirst);
+// `entriesReady`, when given, is called before `request.entries` is first read: the
+// folder may be read into them meanwhile. `stepByStep` checks every step in turn even
+// where the plan could check them all at once (the tests hold the two ways together).
+RenamePlan PlanRename(const RenameRequest &request, Refusals refusals = Refusals::StopAtFirst,
+                      const std::function<void()> &entriesReady = {}, bool stepByStep = false);
 
 // The temporary name of a two-phase run for a file: the name less its last four
 // characters (bytes, for a name that is not valid text), the mark, the extension. False

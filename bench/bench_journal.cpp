@@ -1,0 +1,149 @@
+// The rename journal's cost, in the real main window, each side by side with the same
+// work without it, measured alternately in the same run:
+//   every file selected ("変換", two-phase) with the journal against the same run with the
+//   journal switched off, on fresh copies of one folder             target <= 1.05x
+//   opening 変換のプレビュー for the whole folder against listing the same folder into
+//   the file list                                                    target <= 2x
+//
+//   bench_journal [files] [rounds]     (default 30000 5)
+#include "BenchHomes.h"
+#include "SilentMessages.h"
+#include "Timing.h"
+#include "app/MainFormRenbanker.h"
+#include "rename/FrmPreview.h"
+#include "rename/JournalStore.h"
+#include "rename/PreviewModel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+QByteArray oldName(int i) { return "IMG_" + QByteArray::number(i).rightJustified(5, '0') + ".jpg"; }
+
+// Fresh folders of the same `count` small pictures, made file by file in turn, so none
+// lies warmer or better placed on the disk than the others.
+std::vector<QString> makeFolders(const QString &root, const QStringList &names, int count) {
+  std::vector<QString> folders;
+  std::vector<QByteArray> natives;
+  for (const QString &n : names) {
+    folders.push_back(root + QLatin1Char('/') + n);
+    QDir().mkpath(folders.back());
+    natives.push_back(QFile::encodeName(folders.back()) + '/');
+  }
+  for (int i = 0; i < count; ++i) {
+    for (const QByteArray &dir : natives) {
+      const int fd = ::open((dir + oldName(i)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      if (fd < 0 || ::write(fd, "jpeg", 4) != 4) std::exit(2);
+      ::close(fd);
+    }
+  }
+  ::sync();  // neither side pays for the other's files reaching the disk
+  return folders;
+}
+
+void report(const char *what, const char *own, const std::vector<double> &a, const char *plain,
+            const std::vector<double> &b, double target) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < a.size(); ++i) ratios.push_back(a[i] / b[i]);
+  const double ratio = median(ratios);
+  std::printf("%s\n", what);
+  std::printf("  %-24s %9.2f ms (median)\n", own, median(a));
+  std::printf("  %-24s %9.2f ms (median)\n", plain, median(b));
+  std::printf("  rounds (ms):");
+  for (size_t i = 0; i < a.size(); ++i) std::printf(" %.1f/%.1f", a[i], b[i]);
+  std::printf("\n  ratio %.3fx (median of the rounds' ratios)   target <= %.2fx: %s\n", ratio, target,
+              ratio <= target ? "target met" : "target NOT met");
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const BenchHomes root;
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+  const int count = argc > 1 ? std::atoi(argv[1]) : 30000;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+
+  SilentMessages messages;
+  rb::MainFormRenbanker w{rb::Seams{messages}};
+  if (!w.Form_Load()) return 2;
+  w.show();
+  w.Form_Shown();
+  QCoreApplication::processEvents();
+
+  auto selectAll = [&](const QString &folder) {
+    w.Dir2->setPath(folder);
+    if (w.File2->ListCount() != count) std::exit(2);
+    QKeyEvent keys(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    QApplication::sendEvent(w.File2, &keys);
+    w.TextFileHead->setText(QStringLiteral("photo"));
+    // From 0: 30,000 numbers end at 29999, so the next start, 30000, is in the bar's range.
+    w.TextKaishibangou->setText(QStringLiteral("0"));
+    w.TextKetasu->setText(QStringLiteral("5"));
+    QCoreApplication::processEvents();
+  };
+  // The window's run, from the click to the handler's end.
+  auto windowRun = [&](const QString &folder, bool journal) {
+    selectAll(folder);
+    rb::rename::JournalStore::SwitchOff(!journal);
+    const double ms = msOf([&] { w.CmdRename->click(); });
+    rb::rename::JournalStore::SwitchOff(false);
+    if (w.File2->ListCount() != count || !QFile::exists(folder + QStringLiteral("/photo00000.jpg"))) std::exit(2);
+    return ms;
+  };
+  // From the menu to the preview drawn once; and the same folder listed and drawn.
+  auto previewOpen = [&](const QString &folder) {
+    selectAll(folder);
+    rb::rename::FrmPreview *preview = nullptr;
+    const double ms = msOf([&] {
+      w.FilePreview->trigger();
+      preview = w.findChild<rb::rename::FrmPreview *>();
+      if (preview) preview->repaint();
+    });
+    if (!preview || preview->model().rowCount() != count || !preview->CmdHenkan->isEnabled()) std::exit(2);
+    delete preview;
+    return ms;
+  };
+  auto listing = [&](const QString &folder) {
+    w.Dir2->setPath(QDir::rootPath());
+    QCoreApplication::processEvents();
+    return msOf([&] {
+      w.File2->setPath(folder);
+      w.File2->repaint();
+    });
+  };
+
+  std::vector<double> withJournal, without, preview, listed;
+  for (int r = 0; r < rounds; ++r) {
+    const QString tag = QString::number(r);
+    const std::vector<QString> f = makeFolders(
+        root.path(), {QStringLiteral("journal-") + tag, QStringLiteral("none-") + tag}, count);
+    // Alternate which side goes first, so neither always meets the colder disk.
+    if (r % 2) without.push_back(windowRun(f[1], false));
+    withJournal.push_back(windowRun(f[0], true));
+    if (!(r % 2)) without.push_back(windowRun(f[1], false));
+
+    const std::vector<QString> p = makeFolders(root.path(), {QStringLiteral("preview-") + tag}, count);
+    listing(p[0]);  // both sides meet the folder read once before
+    if (r % 2) listed.push_back(listing(p[0]));
+    preview.push_back(previewOpen(p[0]));
+    if (!(r % 2)) listed.push_back(listing(p[0]));
+    w.Dir2->setPath(root.path());
+    for (const QString &done : f) QDir(done).removeRecursively();
+    QDir(p[0]).removeRecursively();
+  }
+
+  std::printf("%d files, %d rounds\n", count, rounds);
+  report("every file selected: two-phase, 2 renames per file", "with the journal", withJournal,
+         "journal switched off", without, 1.05);
+  report("the preview of every file", "preview opened", preview, "folder listed", listed, 2.0);
+  return 0;
+}
