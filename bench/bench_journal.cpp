@@ -49,20 +49,6 @@ std::vector<QString> makeFolders(const QString &root, const QStringList &names, 
   return folders;
 }
 
-void report(const char *what, const char *own, const std::vector<double> &a, const char *plain,
-            const std::vector<double> &b, double target) {
-  std::vector<double> ratios;
-  for (size_t i = 0; i < a.size(); ++i) ratios.push_back(a[i] / b[i]);
-  const double ratio = median(ratios);
-  std::printf("%s\n", what);
-  std::printf("  %-24s %9.2f ms (median)\n", own, median(a));
-  std::printf("  %-24s %9.2f ms (median)\n", plain, median(b));
-  std::printf("  rounds (ms):");
-  for (size_t i = 0; i < a.size(); ++i) std::printf(" %.1f/%.1f", a[i], b[i]);
-  std::printf("\n  ratio %.3fx (median of the rounds' ratios)   target <= %.2fx: %s\n", ratio, target,
-              ratio <= target ? "target met" : "target NOT met");
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -96,7 +82,8 @@ int main(int argc, char **argv) {
     rb::rename::JournalStore::SwitchOff(!journal);
     const double ms = msOf([&] { w.CmdRename->click(); });
     rb::rename::JournalStore::SwitchOff(false);
-    if (w.File2->ListCount() != count || !QFile::exists(folder + QStringLiteral("/photo00000.jpg"))) std::exit(2);
+    if (w.File2->ListCount() != count || !QFile::exists(folder + QStringLiteral("/photo00000.jpg")))
+      std::exit(2);
     return ms;
   };
   // From the menu to the preview drawn once; and the same folder listed and drawn.
@@ -124,8 +111,8 @@ int main(int argc, char **argv) {
   std::vector<double> withJournal, without, preview, listed;
   for (int r = 0; r < rounds; ++r) {
     const QString tag = QString::number(r);
-    const std::vector<QString> f = makeFolders(
-        root.path(), {QStringLiteral("journal-") + tag, QStringLiteral("none-") + tag}, count);
+    const std::vector<QString> f =
+        makeFolders(root.path(), {QStringLiteral("journal-") + tag, QStringLiteral("none-") + tag}, count);
     // Alternate which side goes first, so neither always meets the colder disk.
     if (r % 2) without.push_back(windowRun(f[1], false));
     withJournal.push_back(windowRun(f[0], true));
@@ -142,8 +129,8 @@ int main(int argc, char **argv) {
   }
 
   std::printf("%d files, %d rounds\n", count, rounds);
-  report("every file selected: two-phase, 2 renames per file", "with the journal", withJournal,
-         "journal switched off", without, 1.05);
-  report("the preview of every file", "preview opened", preview, "folder listed", listed, 2.0);
+  reportRounds("every file selected: two-phase, 2 renames per file", "with the journal", withJournal,
+               "journal switched off", without, 1.05);
+  reportRounds("the preview of every file", "preview opened", preview, "folder listed", listed, 2.0);
   return 0;
 }

@@ -106,22 +106,6 @@ void expectFinal(const QString &folder, int expectedFinals) {
   }
 }
 
-// The ratio is the median of each round's own ratio: the two sides of a round meet the
-// same state of the disk and its journal, which drifts from round to round.
-void report(const char *what, const std::vector<double> &own, const std::vector<double> &plain,
-            double target) {
-  std::vector<double> ratios;
-  for (size_t i = 0; i < own.size(); ++i) ratios.push_back(own[i] / plain[i]);
-  const double ratio = median(ratios);
-  std::printf("%s\n", what);
-  std::printf("  Renbanker         %9.2f ms (median)\n", median(own));
-  std::printf("  renameat2 loop    %9.2f ms (median)\n", median(plain));
-  std::printf("  rounds (Renbanker/loop ms):");
-  for (size_t i = 0; i < own.size(); ++i) std::printf(" %.0f/%.0f", own[i], plain[i]);
-  std::printf("\n  ratio %.2fx   target <= %.1fx: %s\n", ratio, target,
-              ratio <= target ? "target met" : "target NOT met");
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -191,7 +175,9 @@ int main(int argc, char **argv) {
   }
 
   std::printf("%d files, median of %d rounds each; the notice shown in every run\n", count, rounds);
-  report("every file selected: two-phase, 2 renames per file", ownAll, plainAllMs, 1.2);
-  report("a third selected: direct, 1 rename per selected file", ownThird, plainThirdMs, 1.2);
+  reportRounds("every file selected: two-phase, 2 renames per file", "Renbanker", ownAll, "renameat2 loop",
+               plainAllMs, 1.2);
+  reportRounds("a third selected: direct, 1 rename per selected file", "Renbanker", ownThird,
+               "renameat2 loop", plainThirdMs, 1.2);
   return 0;
 }

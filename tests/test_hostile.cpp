@@ -6,6 +6,7 @@
 #include "FileTree.h"
 #include "MainWindowFixture.h"
 #include "PlatformLayer.h"
+#include "ShownLog.h"
 #include "TestVolume.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
@@ -79,27 +80,6 @@ struct Place {
     root = volume->path();
   }
 };
-
-// Each part of a "part&part" entry is in the text of the message (or, "?kind&part", the
-// question) shown in that place of the log.
-void verifyShown(const rbtest::RecordingMessages &messages, const QStringList &expected) {
-  QStringList log;
-  for (const auto &s : messages.shown)
-    log << (s.question ? QLatin1Char('?') + s.kind + QLatin1Char(' ') : QString()) + s.text;
-  QVERIFY2(messages.shown.size() == expected.size(), qPrintable(log.join(QStringLiteral(" | "))));
-  for (int i = 0; i < expected.size(); ++i) {
-    QStringList parts = expected[i].split(QLatin1Char('&'));
-    const auto &s = messages.shown[i];
-    if (parts.first().startsWith(QLatin1Char('?'))) {
-      QVERIFY2(s.question && s.kind == parts.first().mid(1), qPrintable(log[i]));
-      parts.removeFirst();
-    } else {
-      QVERIFY2(!s.question, qPrintable(log[i]));
-    }
-    for (const QString &part : parts)
-      QVERIFY2(s.text.contains(part), qPrintable(log[i] + QStringLiteral(" lacks ") + part));
-  }
-}
 
 }  // namespace
 
@@ -313,7 +293,7 @@ class TestHostile : public QObject {
       shown.replaceInStrings(QStringLiteral("2 件"), QStringLiteral("1 件"));
     }
     QCOMPARE(tree.read(), after);
-    verifyShown(win.messages, shown);
+    rbtest::VerifyShown(win.messages, shown);
     QVERIFY2(win.messages.faults().isEmpty(), qPrintable(win.messages.faults().join(QLatin1Char('\n'))));
     // A run that ended well closes its notice and lists the new names.
     if (shown.isEmpty() || shown.first().startsWith(QLatin1Char('?'))) {
@@ -344,7 +324,7 @@ class TestHostile : public QObject {
     win.messages.clear();
     QTest::mouseClick(w.CmdRename, Qt::LeftButton);
     QCOMPARE(dir.checksums(), before);  // every file under its own name, with its own content
-    verifyShown(win.messages, {QStringLiteral("IMG_32767.jpg&32767&一つも変更していません")});
+    rbtest::VerifyShown(win.messages, {QStringLiteral("IMG_32767.jpg&32767&一つも変更していません")});
   }
 
   // 12: a name that is not valid text (an old camera's Shift_JIS name) is reached by its

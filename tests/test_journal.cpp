@@ -5,6 +5,8 @@
 // checks the whole folder afterwards: every content under the name it must carry.
 #include "FolderContents.h"
 #include "MainWindowFixture.h"
+#include "NameTakenDuringRun.h"
+#include "ShownLog.h"
 #include "TestVolume.h"
 #include "platform/StateFiles.h"
 #include "rename/FrmPreview.h"
@@ -59,27 +61,6 @@ struct Window : rbtest::LoadedWindow {
   }
 };
 
-// Each "part&part" entry is in the text shown at that place of the log ("?kind&part":
-// a question of that kind).
-void verifyShown(const rbtest::RecordingMessages &messages, const QStringList &expected) {
-  QStringList log;
-  for (const auto &s : messages.shown)
-    log << (s.question ? QLatin1Char('?') + s.kind + QLatin1Char(' ') : QString()) + s.text;
-  QVERIFY2(messages.shown.size() == expected.size(), qPrintable(log.join(QStringLiteral(" | "))));
-  for (int i = 0; i < expected.size(); ++i) {
-    QStringList parts = expected[i].split(QLatin1Char('&'));
-    const auto &s = messages.shown[i];
-    if (parts.first().startsWith(QLatin1Char('?'))) {
-      QVERIFY2(s.question && s.kind == parts.first().mid(1), qPrintable(log[i]));
-      parts.removeFirst();
-    } else {
-      QVERIFY2(!s.question, qPrintable(log[i]));
-    }
-    for (const QString &part : parts)
-      QVERIFY2(s.text.contains(part), qPrintable(log[i] + QStringLiteral(" lacks ") + part));
-  }
-}
-
 void clearJournals() { QDir(rb::platform::stateFolder()).removeRecursively(); }
 
 // Changes by hand between the runs and what comes after: "a>b" renames, "name=x" writes
@@ -96,24 +77,6 @@ void byHand(const TestDir &dir, const QStringList &changes) {
     }
   }
 }
-
-// A file made under `name` in `dir` at the yield before the rename of number `at`: a name
-// only the disk refuses, taken part-way through the run.
-class NameTakenDuringRun {
- public:
-  NameTakenDuringRun(const TestDir &dir, const rb::MainFormState &state, const QString &name, int at) {
-    m_timer.setInterval(0);
-    QObject::connect(&m_timer, &QTimer::timeout, [&dir, &state, name, at, this] {
-      if (state.CurrentNumber < at) return;
-      m_timer.stop();
-      dir.write(name, rbtest::ContentFor(name));
-    });
-    m_timer.start();
-  }
-
- private:
-  QTimer m_timer;
-};
 
 // XDG_STATE_HOME for the length of one case.
 class StateHome {
@@ -299,7 +262,7 @@ class TestJournal : public QObject {
     Window win;
     win.run(dir.path(), S("all|p|1|1"));
     rbtest::VerifyFolder(dir, files);
-    verifyShown(win.messages, {S("変換の記録&") + state + S("&書けません&一つも変更していません")});
+    rbtest::VerifyShown(win.messages, {S("変換の記録&") + state + S("&書けません&一つも変更していません")});
     QCOMPARE(win.messages.shown.first().title, S("Error"));
     QCOMPARE(win.listed(), files);
     QVERIFY(!win.w.FileUndo->isEnabled());
@@ -389,7 +352,7 @@ class TestJournal : public QObject {
     QCOMPARE(renamed, renames);
 
     rbtest::VerifyFolder(dir, after);
-    verifyShown(win.messages, shown);
+    rbtest::VerifyShown(win.messages, shown);
     QVERIFY2(win.messages.faults().isEmpty(), qPrintable(win.messages.faults().join(QLatin1Char('\n'))));
     for (const auto &q : win.messages.questions()) {
       QCOMPARE(q.answers, QStringList({rb::Captions::Yes, rb::Captions::No}));
@@ -417,6 +380,32 @@ class TestJournal : public QObject {
     }
     QVERIFY(!win.w.FileUndo->isEnabled());
     QCOMPARE(win.messages.questions().size(), 20);
+  }
+
+  // An undo runs like a rename: the window's input held off, the notice past the 50th
+  // file, gone once the undo is over.
+  void undoRunsLikeARename() {
+    TestDir dir;
+    QStringList files;
+    for (int i = 0; i < 60; ++i) files << S("f%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+    rbtest::Populate(dir, files);
+    Window win;
+    win.run(dir.path(), S("all|p|1|2"));
+    QVERIFY(!win.w.FrmHenkancyu.window());
+    int shown = 0;
+    bool guarded = true;
+    rb::rename::StepRun::SetAfterRename([&](size_t) {
+      guarded &= rb::RunGuard::Running();
+      shown += win.w.FrmHenkancyu.isShown() ? 1 : 0;
+    });
+    const auto unhook = qScopeGuard([] { rb::rename::StepRun::SetAfterRename({}); });
+    win.messages.answerNext(S("undo"), rb::Captions::Yes);
+    win.w.FileUndo->trigger();
+    rbtest::VerifyFolder(dir, files);
+    QVERIFY(guarded);
+    QCOMPARE(shown, 10);  // files 51 to 60
+    QVERIFY(!win.w.FrmHenkancyu.window());
+    QVERIFY(!rb::RunGuard::Running());
   }
 
   // ファイル(&F): 変換のプレビュー(&P), 元に戻す(&U) with Ctrl+Z, then 終了(&X); Ctrl+Z in the
@@ -470,19 +459,19 @@ class TestJournal : public QObject {
     rbtest::Populate(dir, {S("a.jpg"), S("b.jpg"), S("c.jpg")});
     Window win;
     {
-      const NameTakenDuringRun taken(dir, win.w.state, S("p2.jpg"), 2);
+      const rbtest::NameTakenDuringRun taken(dir, win.w.state, S("p2.jpg"), 2);
       win.run(dir.path(), S("all|p|1|1"));
     }
     rbtest::VerifyFolder(dir,
                          {S("p1.jpg=a.jpg"), S("bz0temp.jpg=b.jpg"), S("cz0temp.jpg=c.jpg"), S("p2.jpg")});
-    verifyShown(win.messages, {S("bz0temp.jpg&p2.jpg&すでにあります")});
+    rbtest::VerifyShown(win.messages, {S("bz0temp.jpg&p2.jpg&すでにあります")});
     win.messages.clear();
 
     win.messages.answerNext(S("temporaryNames"), answer);
     win.run(dir.path(), S("all|q|1|1"));
     rbtest::VerifyFolder(dir, after);
-    verifyShown(win.messages,
-                QStringList{S("?temporaryNames&bz0temp.jpg&cz0temp.jpg&途中で止まった変換")} + told);
+    rbtest::VerifyShown(win.messages,
+                        QStringList{S("?temporaryNames&bz0temp.jpg&cz0temp.jpg&途中で止まった変換")} + told);
     const auto &q = win.messages.questions().first();
     QCOMPARE(q.answers,
              QStringList({rb::Captions::Continue, rb::Captions::Undo, rb::Captions::Yes, rb::Captions::No}));
@@ -519,9 +508,9 @@ class TestJournal : public QObject {
     win.w.show();
     win.w.Form_Shown();
     rbtest::VerifyFolder(dir, {S("a.jpg"), S("b.jpg")});
-    verifyShown(win.messages,
-                {S("?recovery&") + dir.path() + S("&変換前の名前 0 個、一時的な名前 0 個、変換後の名前 2 個"),
-                 S("前回の作業を元に戻し、2 個のファイルを変換前の名前にしました")});
+    rbtest::VerifyShown(win.messages, {S("?recovery&") + dir.path() +
+                                           S("&変換前の名前 0 個、一時的な名前 0 個、変換後の名前 2 個"),
+                                       S("前回の作業を元に戻し、2 個のファイルを変換前の名前にしました")});
     const auto &q = win.messages.questions().first();
     QCOMPARE(q.parent, &win.w);
     QCOMPARE(q.answers, QStringList({rb::Captions::Continue, rb::Captions::Undo, rb::Captions::Leave}));

@@ -4,6 +4,7 @@
 // the plan's stopping points.
 #include "FolderContents.h"
 #include "MainWindowFixture.h"
+#include "NameTakenDuringRun.h"
 #include "PlatformLayer.h"
 #include "rename/BatchRename.h"
 #include "rename/FrmHenkancyu.h"
@@ -74,24 +75,6 @@ class NoticeWatch : public QObject {
 
  private:
   const rb::MainFormState &m_state;
-};
-
-// A file made under `name` in `dir` at the yield before the rename of number `at`: a name
-// the plan could not know of, which only the disk refuses, part-way through the run.
-class NameTakenDuringRun {
- public:
-  NameTakenDuringRun(const TestDir &dir, const rb::MainFormState &state, const QString &name, int at) {
-    m_timer.setInterval(0);
-    QObject::connect(&m_timer, &QTimer::timeout, [&dir, &state, name, at, this] {
-      if (state.CurrentNumber < at) return;
-      m_timer.stop();
-      dir.write(name, rbtest::ContentFor(name));
-    });
-    m_timer.start();
-  }
-
- private:
-  QTimer m_timer;
 };
 
 // A plan as one text: its steps, where it stops and why, what it refuses.
@@ -356,7 +339,7 @@ class TestRename : public QObject {
     win.select(QStringLiteral("a.jpg"));
     win.row(QStringLiteral("p"), QStringLiteral("51"), QStringLiteral("1"), QString());
     {
-      const NameTakenDuringRun taken(dir, w.state, QStringLiteral("p51.jpg"), 51);
+      const rbtest::NameTakenDuringRun taken(dir, w.state, QStringLiteral("p51.jpg"), 51);
       win.rename();
     }
     QCOMPARE(win.messages.shown.size(), 1);
@@ -390,7 +373,7 @@ class TestRename : public QObject {
     win.row(QStringLiteral("p"), QStringLiteral("60"), QStringLiteral("1"), QString());
     {
       // The run fails on p60.jpg, so the notice stays to be looked at.
-      const NameTakenDuringRun taken(dir, w.state, QStringLiteral("p60.jpg"), 60);
+      const rbtest::NameTakenDuringRun taken(dir, w.state, QStringLiteral("p60.jpg"), 60);
       win.rename();
     }
     rb::rename::FrmHenkancyu *n = win.notice();

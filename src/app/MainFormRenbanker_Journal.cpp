@@ -7,7 +7,7 @@
 namespace rb {
 
 void MainFormRenbanker::Form_Shown() {
-  {
+  if (rename::JournalRun::AnyToRecover()) {
     const RunGuard run(this);
     if (run.active()) m_dispatch.trapped([&] { rename::JournalRun(journalTarget()).RecoverUnfinished(); });
   }

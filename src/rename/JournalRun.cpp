@@ -10,45 +10,31 @@
 #include <QSet>
 #include <QStringList>
 
+#include <array>
+
 namespace rb::rename {
 
 namespace {
 
 constexpr int ShownFiles = 10;  // files named one by one in a message; the rest counted
 
-struct Counts {
-  int old = 0, temporary = 0, final = 0, missing = 0;
-};
+// How many files are under each kind of name, by NameKind.
+using Counts = std::array<int, 4>;
 
 Counts countOf(const std::vector<NameKind> &at) {
-  Counts c;
-  for (const NameKind k : at) {
-    switch (k) {
-      case NameKind::Old:
-        ++c.old;
-        break;
-      case NameKind::Temporary:
-        ++c.temporary;
-        break;
-      case NameKind::Final:
-        ++c.final;
-        break;
-      case NameKind::Missing:
-        ++c.missing;
-        break;
-    }
-  }
+  Counts c{};
+  for (const NameKind k : at) ++c[size_t(k)];
   return c;
 }
 
 QString countsText(const Counts &c) {
   QString text = QStringLiteral("変換前の名前 %1 個、一時的な名前 %2 個、変換後の名前 %3 個")
-                     .arg(c.old)
-                     .arg(c.temporary)
-                     .arg(c.final);
-  if (c.missing > 0)
-    text += QStringLiteral("、見つからないもの %1 個（名前か中身が変わったか、削除されたファイル）")
-                .arg(c.missing);
+                     .arg(c[size_t(NameKind::Old)])
+                     .arg(c[size_t(NameKind::Temporary)])
+                     .arg(c[size_t(NameKind::Final)]);
+  if (const int missing = c[size_t(NameKind::Missing)]; missing > 0)
+    text +=
+        QStringLiteral("、見つからないもの %1 個（名前か中身が変わったか、削除されたファイル）").arg(missing);
   return text;
 }
 
@@ -218,6 +204,18 @@ int JournalRun::carry(Located &located, Moves &moves) {
   return moved;
 }
 
+QString JournalRun::doneText(const Located &located, const Moves &moves, int moved, const QString &how,
+                             const QString &more) {
+  return QStringLiteral("フォルダー「%1」の%2%3 個のファイルを%4にしました%5。%6%7")
+      .arg(folderOf(located.record), how)
+      .arg(moved)
+      .arg(moves.toward == JournalTarget::FinalNames ? QStringLiteral("変換後の名前")
+                                                     : QStringLiteral("変換前の名前"),
+           moves.already > 0 ? QStringLiteral("（%1 個はすでにその名前でした）").arg(moves.already)
+                             : QString(),
+           more, leftText(moves.left, located.record));
+}
+
 void JournalRun::tell(const QString &text) {
   m_t.messages.show(&m_t.mainWindow, text, MessageIcon::Warning, QString());
 }
@@ -231,6 +229,11 @@ void JournalRun::tellDamaged(const QString &path, const QString &why) {
 }
 
 // ---- recovery at start ----
+
+bool JournalRun::AnyToRecover() {
+  std::vector<QString> damaged;
+  return !JournalStore::Unfinished(&damaged).empty() || !damaged.empty();
+}
 
 void JournalRun::RecoverUnfinished() {
   std::vector<QString> damaged;
@@ -285,15 +288,10 @@ void JournalRun::recover(const QString &path) {
       reply.is(Captions::Continue) == !undoing ? JournalTarget::FinalNames : JournalTarget::OldNames;
   Moves moves = plan(*located, toward);
   const int moved = carry(*located, moves);
-  tell(QStringLiteral("フォルダー「%1」の%2%3 個のファイルを%4にしました%5。%6")
-           .arg(folder, reply.is(Captions::Continue) ? QStringLiteral("前回の作業の続きを行い、")
-                                                     : QStringLiteral("前回の作業を元に戻し、"))
-           .arg(moved)
-           .arg(toward == JournalTarget::FinalNames ? QStringLiteral("変換後の名前")
-                                                    : QStringLiteral("変換前の名前"),
-                moves.already > 0 ? QStringLiteral("（%1 個はすでにその名前でした）").arg(moves.already)
-                                  : QString(),
-                leftText(moves.left, located->record)));
+  tell(doneText(*located, moves, moved,
+                reply.is(Captions::Continue) ? QStringLiteral("前回の作業の続きを行い、")
+                                             : QStringLiteral("前回の作業を元に戻し、"),
+                QString()));
 }
 
 // ---- undo ----
@@ -370,14 +368,7 @@ void JournalRun::Resume(const KnownRun &run, JournalTarget toward) {
   if (!located) return;
   Moves moves = plan(*located, toward);
   const int moved = carry(*located, moves);
-  tell(QStringLiteral("フォルダー「%1」の %2 個のファイルを%3にしました%4。新しい変換はしていません。%5")
-           .arg(folderOf(run.record))
-           .arg(moved)
-           .arg(toward == JournalTarget::FinalNames ? QStringLiteral("変換後の名前")
-                                                    : QStringLiteral("変換前の名前"),
-                moves.already > 0 ? QStringLiteral("（%1 個はすでにその名前でした）").arg(moves.already)
-                                  : QString(),
-                leftText(moves.left, located->record)));
+  tell(doneText(*located, moves, moved, QString(), QStringLiteral("新しい変換はしていません。")));
 }
 
 }  // namespace rb::rename

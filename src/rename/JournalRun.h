@@ -49,6 +49,8 @@ class JournalRun {
   // the folder as it is), done, and told; a record that cannot be read is told of and
   // set aside, never acted on.
   void RecoverUnfinished();
+  // Whether there is anything for RecoverUnfinished to ask or tell.
+  static bool AnyToRecover();
 
   // ファイル → 元に戻す: the last run that ended, back to its old names, once the user
   // says so. The run before it is next.
@@ -81,6 +83,9 @@ class JournalRun {
   void recover(const QString &path);
   void tellDamaged(const QString &path, const QString &why);
   void tell(const QString &text);
+  // What a run on a record did: `how` before the count, `more` after the first sentence.
+  static QString doneText(const Located &located, const Moves &moves, int moved, const QString &how,
+                          const QString &more);
 
   JournalRunTarget m_t;
 };
