@@ -101,6 +101,8 @@ class TestNumbering : public QObject {
       const qint16 first = NextNumber(current, QStringLiteral("a.jpg"));
       QCOMPARE(failure, 0);
       QCOMPARE(NumberText(first, width), text);
+      char buffer[NumberTextRoom];  // the form a run's names are written with
+      QCOMPARE(QString(NumberText(first, width, buffer)), text);
     } catch (const rb::Failure &f) {
       QVERIFY2(failure != 0, qPrintable(f.description()));
       QCOMPARE(f.number(), failure);

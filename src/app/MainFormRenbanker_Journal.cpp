@@ -27,8 +27,8 @@ void MainFormRenbanker::FileUndo_Click() {
 void MainFormRenbanker::FilePreview_Click() {
   if (refusedInViewMode() || RunGuard::Running()) return;
   m_dispatch.trapped([&] {
-    const rename::PreparedRun run = rename::BatchRename(renameTarget()).Prepare(rename::Refusals::CollectAll);
-    auto *preview = new rename::FrmPreview(this, run, [this] { CmdRename_Click(); });
+    rename::PreparedRun run = rename::BatchRename(renameTarget()).Prepare(rename::Refusals::CollectAll);
+    auto *preview = new rename::FrmPreview(this, std::move(run), [this] { CmdRename_Click(); });
     preview->Form_Load();
     preview->show();
   });

@@ -16,8 +16,6 @@
 
 #include <QScopeGuard>
 
-#include <QElapsedTimer>
-#include <cstdio>
 #include <thread>
 
 namespace rb::rename {

@@ -17,8 +17,8 @@ namespace rb::rename {
 
 namespace {
 
-QString summaryOf(const PreparedRun &run, const PreviewModel &model) {
-  const RenamePlan &plan = run.plan;
+QString summaryOf(const PreviewModel &model) {
+  const RenamePlan &plan = model.plan();
   if (model.refusedRows() > 0)
     return QStringLiteral(
                "赤で示した %1 "
@@ -40,15 +40,18 @@ QString summaryOf(const PreparedRun &run, const PreviewModel &model) {
 
 }  // namespace
 
-FrmPreview::FrmPreview(QWidget *mainWindow, const PreparedRun &run, std::function<void()> rename)
+FrmPreview::FrmPreview(QWidget *mainWindow, PreparedRun &&run, std::function<void()> rename)
     : QDialog(mainWindow), m_mainWindow(mainWindow), m_rename(std::move(rename)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("変換のプレビュー"));
   setWindowModality(Qt::WindowModal);
   setFont(ProgramFont(9));
-  m_model = new PreviewModel(run.request, run.plan, this);
+  // The model keeps the plan: a run of 30,000 files is not copied row by row, nor taken
+  // apart, while the window opens.
+  m_model = new PreviewModel(std::move(run.request), std::move(run.plan), this);
+  const RenamePlan &plan = m_model->plan();
 
-  LblSummary = new QLabel(summaryOf(run, *m_model), this);
+  LblSummary = new QLabel(summaryOf(*m_model), this);
   LblSummary->setWordWrap(true);
   ListPreview = new QTreeView(this);
   ListPreview->setRootIsDecorated(false);
@@ -64,7 +67,7 @@ FrmPreview::FrmPreview(QWidget *mainWindow, const PreparedRun &run, std::functio
   CmdHenkan = new CommandButton(QStringLiteral("変換"), this);
   CmdClose = new CommandButton(QStringLiteral("閉じる"), this);
   const bool runnable =
-      m_model->refusedRows() == 0 && !(run.plan.failure && run.plan.steps.empty() && !run.plan.nextStart);
+      m_model->refusedRows() == 0 && !(plan.failure && plan.steps.empty() && !plan.nextStart);
   CmdHenkan->setEnabled(runnable);
   CmdClose->setDefault(true);
 

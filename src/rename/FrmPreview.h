@@ -25,7 +25,7 @@ class FrmPreview : public QDialog {
   Q_OBJECT
 
  public:
-  FrmPreview(QWidget *mainWindow, const PreparedRun &run, std::function<void()> rename);
+  FrmPreview(QWidget *mainWindow, PreparedRun &&run, std::function<void()> rename);
 
   // Load: over the main window's middle.
   void Form_Load();

@@ -32,6 +32,19 @@ QString NumberText(qint16 number, int width) {
   return digits;
 }
 
+QLatin1StringView NumberText(qint16 number, int width, char (&buffer)[NumberTextRoom]) {
+  Q_ASSERT(width <= MaxNameBytes);
+  char digits[5];
+  int count = 0;
+  for (int magnitude = qAbs(int(number)); count == 0 || magnitude > 0; magnitude /= 10)
+    digits[count++] = char('0' + magnitude % 10);
+  int at = 0;
+  if (number < 0) buffer[at++] = '-';
+  for (int pad = width - count; pad > 0; --pad) buffer[at++] = '0';
+  while (count > 0) buffer[at++] = digits[--count];
+  return QLatin1StringView(buffer, at);
+}
+
 qint16 NextNumber(qint16 current, const QString &name) {
   if (current == std::numeric_limits<qint16>::max())
     throw Failure(Failure::Overflow,

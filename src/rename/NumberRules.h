@@ -25,6 +25,10 @@ int NumberPatternWidth(qint32 digitCount);
 // The number written with a pattern of `width` zeros: at least that many digits, never
 // cut, the minus sign before the padded digits (-5 at width 3 gives "-005").
 QString NumberText(qint16 number, int width);
+// The same written into `buffer`, for the many names of a run, where `width` is at most
+// MaxNameBytes: the sign, the padding and five digits.
+constexpr int NumberTextRoom = 1 + MaxNameBytes + 5;
+QLatin1StringView NumberText(qint16 number, int width, char (&buffer)[NumberTextRoom]);
 
 // The number after `current`, for the file `name`; past 32767 fails with 6, naming it.
 qint16 NextNumber(qint16 current, const QString &name);

@@ -5,39 +5,42 @@
 
 namespace rb::rename {
 
-PreviewModel::PreviewModel(const RenameRequest &request, const RenamePlan &plan, QObject *parent)
-    : QAbstractTableModel(parent) {
-  std::vector<int> rowOf(request.files.size(), -1);
-  for (size_t i = 0; i < request.files.size(); ++i) {
-    if (!request.files[i].selected) continue;
-    rowOf[i] = int(m_rows.size());
-    m_rows.push_back({request.files[i].name, QString(), QString()});
+PreviewModel::PreviewModel(RenameRequest request, RenamePlan plan, QObject *parent)
+    : QAbstractTableModel(parent), m_request(std::move(request)), m_plan(std::move(plan)) {
+  const std::vector<ListedFile> &files = m_request.files;
+  std::vector<int> rowOf(files.size(), -1);
+  m_file.reserve(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!files[i].selected) continue;
+    rowOf[i] = int(m_file.size());
+    m_file.push_back(int(i));
   }
-  for (const RenameStep &step : plan.steps)
-    if (step.kind == RenameStep::Kind::ToFinal)
-      m_rows[size_t(rowOf[size_t(step.listIndex)])].newName = step.to;
-  for (const Refusal &r : plan.refusals) {
-    QString &reason = m_rows[size_t(rowOf[size_t(r.listIndex)])].reason;
-    if (reason.isEmpty()) ++m_refused;
+  m_final.assign(m_file.size(), -1);
+  for (size_t s = 0; s < m_plan.steps.size(); ++s)
+    if (m_plan.steps[s].kind == RenameStep::Kind::ToFinal)
+      m_final[size_t(rowOf[size_t(m_plan.steps[s].listIndex)])] = int(s);
+  for (const Refusal &r : m_plan.refusals) {
+    QString &reason = m_reasons[rowOf[size_t(r.listIndex)]];
     reason = reason.isEmpty() ? r.reason : reason + QStringLiteral("／") + r.reason;
   }
 }
 
 int PreviewModel::rowCount(const QModelIndex &parent) const {
-  return parent.isValid() ? 0 : int(m_rows.size());
+  return parent.isValid() ? 0 : int(m_file.size());
 }
 
 int PreviewModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QString PreviewModel::text(int row, Column column) const {
-  const Row &r = m_rows[size_t(row)];
   switch (column) {
     case OldName:
-      return r.oldName;
+      return m_request.files[size_t(m_file[size_t(row)])].name;
     case NewName:
-      return r.newName;
-    case Reason:
-      return r.reason;
+      return m_final[size_t(row)] < 0 ? QString() : m_plan.steps[size_t(m_final[size_t(row)])].to;
+    case Reason: {
+      const auto it = m_reasons.find(row);
+      return it == m_reasons.end() ? QString() : it->second;
+    }
     case ColumnCount:
       break;
   }
@@ -45,7 +48,7 @@ QString PreviewModel::text(int row, Column column) const {
 }
 
 QVariant PreviewModel::data(const QModelIndex &index, int role) const {
-  if (!index.isValid() || index.row() >= int(m_rows.size())) return QVariant();
+  if (!index.isValid() || index.row() >= rowCount()) return QVariant();
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:

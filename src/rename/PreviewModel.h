@@ -5,13 +5,15 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <unordered_map>
 #include <vector>
 
 namespace rb::rename {
 
 // The rows of the preview: each file the run would rename, in list order, with its new
 // name and, for a file the plan refuses, why. A model for a view that draws only the rows
-// it shows, so a run of 30,000 files opens at once.
+// it shows, so a run of 30,000 files opens at once: it keeps the request and the plan as
+// they are and finds a row's names in them when the row is drawn.
 class PreviewModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -19,23 +21,24 @@ class PreviewModel : public QAbstractTableModel {
   enum Column { OldName, NewName, Reason, ColumnCount };
 
   // `plan`: the request's plan with every refusal collected.
-  PreviewModel(const RenameRequest &request, const RenamePlan &plan, QObject *parent = nullptr);
+  PreviewModel(RenameRequest request, RenamePlan plan, QObject *parent = nullptr);
 
   int rowCount(const QModelIndex &parent = QModelIndex()) const override;
   int columnCount(const QModelIndex &parent = QModelIndex()) const override;
   QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-  int refusedRows() const { return m_refused; }
-  bool isRefused(int row) const { return !m_rows[size_t(row)].reason.isEmpty(); }
+  int refusedRows() const { return int(m_reasons.size()); }
+  bool isRefused(int row) const { return m_reasons.count(row) != 0; }
   QString text(int row, Column column) const;
+  const RenamePlan &plan() const { return m_plan; }
 
  private:
-  struct Row {
-    QString oldName, newName, reason;
-  };
-  std::vector<Row> m_rows;
-  int m_refused = 0;
+  RenameRequest m_request;
+  RenamePlan m_plan;
+  std::vector<int> m_file;                     // by row: the file's place in the list
+  std::vector<int> m_final;                    // by row: its step to its final name, or -1
+  std::unordered_map<int, QString> m_reasons;  // by row: why the plan refuses the file
 };
 
 }  // namespace rb::rename

@@ -125,7 +125,8 @@ class Planner {
     const bool twoPhase = m_plan.mode == RenameMode::TwoPhase;
     const bool fits = m_width <= m_names.rules().maxLength;
     const QByteArray head = platform::encodePath(m_r.head),
-                     rest = platform::encodePath(m_r.tail + m_r.extension);
+                     rest = platform::encodePath(m_r.tail + m_r.extension),
+                     temporaryEnd = platform::encodePath(TemporaryMark() + m_r.extension);
     InSlices(n, [&](size_t begin, size_t end) {
       for (size_t i = begin; i < end; ++i) {
         const ListedFile &f = m_r.files[i];
@@ -136,18 +137,25 @@ class Planner {
         if (twoPhase) {
           QString shown;
           QByteArray nativeShown;
-          names.hasTemporary = TemporaryNameOf(f.name, native, m_r.extension, shown, nativeShown);
+          names.hasTemporary =
+              TemporaryNameOf(f.name, native, m_r.extension, temporaryEnd, shown, nativeShown);
           if (names.hasTemporary) names.temporary = formed(std::move(shown), std::move(nativeShown));
         }
         names.number = numberOf[i];
         if (!fits || numberOf[i] > std::numeric_limits<qint16>::max()) continue;
-        const QString digits = NumberText(qint16(numberOf[i]), m_width);
+        // The digits are ASCII in both forms of the name.
+        char buffer[NumberTextRoom];
+        QByteArray wide;  // a width past any file system's names: the plan refuses it
+        const QLatin1StringView digits =
+            m_width <= MaxNameBytes
+                ? NumberText(qint16(numberOf[i]), m_width, buffer)
+                : QLatin1StringView(wide = NumberText(qint16(numberOf[i]), m_width).toLatin1());
         QString to;
         to.reserve(m_r.head.size() + digits.size() + m_r.tail.size() + m_r.extension.size());
         to.append(m_r.head).append(digits).append(m_r.tail).append(m_r.extension);
         QByteArray nativeTo;
         nativeTo.reserve(head.size() + digits.size() + rest.size());
-        nativeTo.append(head).append(digits.toLatin1()).append(rest);
+        nativeTo.append(head).append(digits.data(), digits.size()).append(rest);
         names.final = formed(std::move(to), std::move(nativeTo));
         names.ready = names.final.problem.isEmpty() &&
                       (!twoPhase || (names.hasTemporary && names.temporary.problem.isEmpty()));
@@ -164,43 +172,65 @@ class Planner {
   // step by step, which also says who holds the name.
   bool checkedAtOnce() {
     const size_t n = m_r.files.size();
+    constexpr size_t Shards = 8;
+    constexpr quint8 None = 0xFF;
+    const auto shardOf = [](const NameChecker::Key &k) { return quint8((k.hash >> 40) % Shards); };
     std::vector<NameChecker::Key> entryKeys(m_r.entries.size()), unselectedKeys(n);
+    std::vector<quint8> entryShard(m_r.entries.size());
     InSlices(m_r.entries.size(), [&](size_t begin, size_t end) {
-      for (size_t e = begin; e < end; ++e) entryKeys[e] = m_names.key(m_r.entries[e].name);
+      for (size_t e = begin; e < end; ++e) {
+        entryKeys[e] = m_names.key(m_r.entries[e].name);
+        entryShard[e] = shardOf(entryKeys[e]);
+      }
     });
-    std::vector<QByteArray> unselected(n);
+    // Which shard each of a file's names falls to, in a few bytes per file: each shard
+    // goes through these in the run's order and looks at the names only where they are its
+    // own, so it meets the (larger) names of other shards' files not at all.
+    struct FileShards {
+      quint8 old = None, temporary = None, final = None, kept = None;
+    };
+    std::vector<FileShards> at(n);
+    const bool twoPhase = m_plan.mode == RenameMode::TwoPhase;
     for (size_t i = 0; i < n; ++i) {
       const ListedFile &f = m_r.files[i];
-      if (f.selected || (f.native.isEmpty() && f.name.isEmpty())) continue;
-      unselected[i] = nativeOf(int(i));
-      unselectedKeys[i] = m_names.key(unselected[i]);
+      if (f.selected) {
+        const FileNames &names = m_formed[i];
+        at[i].old = shardOf(names.oldKey);
+        if (twoPhase) at[i].temporary = shardOf(names.temporary.key);
+        at[i].final = shardOf(names.final.key);
+      } else if (!f.native.isEmpty() || !f.name.isEmpty()) {
+        unselectedKeys[i] = m_names.key(nativeOf(int(i)));
+        at[i].kept = shardOf(unselectedKeys[i]);
+      }
     }
-    const bool twoPhase = m_plan.mode == RenameMode::TwoPhase;
-    constexpr size_t Shards = 8;
     std::atomic<bool> refused{false};
-    InParallel(Shards, n, [&](size_t shard) {
-      const auto mine = [shard](const NameChecker::Key &k) { return (k.hash >> 40) % Shards == shard; };
+    InParallel(Shards, n, [&](size_t task) {
+      const auto shard = quint8(task);
       NameChecker names(m_r.rules, [](int) { return QString(); });
       names.reserve(n / Shards + m_r.entries.size() / Shards + 16);
       for (size_t i = 0; i < n; ++i) {
-        const ListedFile &f = m_r.files[i];
-        if (f.selected && mine(m_formed[i].oldKey)) names.hold(int(i), QByteArray(), m_formed[i].oldKey);
-        if (!unselected[i].isEmpty() && mine(unselectedKeys[i]))
-          names.keep(unselectedKeys[i], unselected[i], false);
+        if (at[i].old == shard) names.hold(int(i), QByteArray(), m_formed[i].oldKey);
+        if (at[i].kept == shard) names.keep(unselectedKeys[i], QByteArray(), false);
       }
+      // The shards answer only whether the run refuses nothing; the names' holders (their
+      // native names) are worked out step by step where it does.
       for (size_t e = 0; e < entryKeys.size(); ++e)
-        if (mine(entryKeys[e])) names.keep(entryKeys[e], m_r.entries[e].name, m_r.entries[e].folder);
-      const auto step = [&](size_t i, const NameChecker::Key &from, const Formed &to) {
+        if (entryShard[e] == shard) names.keep(entryKeys[e], QByteArray(), false);
+      const auto step = [&](size_t i, quint8 fromShard, const NameChecker::Key &from, quint8 toShard,
+                            const Formed &to) {
+        if (fromShard != shard && toShard != shard) return true;
         if (from == to.key) return true;
-        if (mine(to.key) && !names.claim(int(i), to.key, to.native)) return false;
-        if (mine(from)) names.release(from);
+        if (toShard == shard && !names.claim(int(i), to.key, QByteArray())) return false;
+        if (fromShard == shard) names.release(from);
         return true;
       };
       for (size_t i = 0; i < n && twoPhase; ++i)
-        if (!step(i, m_formed[i].oldKey, m_formed[i].temporary)) return refused.store(true);
+        if (!step(i, at[i].old, m_formed[i].oldKey, at[i].temporary, m_formed[i].temporary))
+          return refused.store(true);
       for (size_t i = 0; i < n && !refused.load(std::memory_order_relaxed); ++i)
-        if (m_r.files[i].selected &&
-            !step(i, twoPhase ? m_formed[i].temporary.key : m_formed[i].oldKey, m_formed[i].final))
+        if (at[i].final != None &&
+            !step(i, twoPhase ? at[i].temporary : at[i].old,
+                  twoPhase ? m_formed[i].temporary.key : m_formed[i].oldKey, at[i].final, m_formed[i].final))
           return refused.store(true);
     });
     return !refused;
@@ -476,9 +506,20 @@ const QString &TemporaryMark() {
 
 bool TemporaryNameOf(const QString &name, const QByteArray &native, const QString &extension, QString &shown,
                      QByteArray &nativeShown) {
+  return TemporaryNameOf(name, native, extension, platform::encodePath(TemporaryMark() + extension), shown,
+                         nativeShown);
+}
+
+bool TemporaryNameOf(const QString &name, const QByteArray &native, const QString &extension,
+                     const QByteArray &nativeEnd, QString &shown, QByteArray &nativeShown) {
   // A name that is not valid text is cut by its bytes: its characters are unknown.
   const bool text = platform::isFaithfulName(native);
   if ((text ? name.size() : native.size()) < StemCut) return false;
+  const auto cutBytes = [&] {
+    nativeShown.clear();
+    nativeShown.reserve(native.size() - StemCut + nativeEnd.size());
+    nativeShown.append(native.constData(), native.size() - StemCut).append(nativeEnd);
+  };
   if (text) {
     shown.clear();
     shown.reserve(name.size() - StemCut + TemporaryMark().size() + extension.size());
@@ -488,11 +529,12 @@ bool TemporaryNameOf(const QString &name, const QByteArray &native, const QStrin
     for (qsizetype c = name.size() - StemCut; ascii && c < name.size(); ++c)
       ascii =
           name[c].unicode() < 0x80 && uchar(native[native.size() - (name.size() - c)]) == name[c].unicode();
-    nativeShown =
-        ascii ? native.left(native.size() - StemCut) + platform::encodePath(TemporaryMark() + extension)
-              : platform::encodePath(shown);
+    if (ascii)
+      cutBytes();
+    else
+      nativeShown = platform::encodePath(shown);
   } else {
-    nativeShown = native.left(native.size() - StemCut) + platform::encodePath(TemporaryMark() + extension);
+    cutBytes();
     shown = platform::decodeName(nativeShown);
   }
   return true;

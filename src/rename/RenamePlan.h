@@ -108,6 +108,10 @@ RenamePlan PlanRename(const RenameRequest &request, Refusals refusals = Refusals
 // when the name is too short to have one.
 bool TemporaryNameOf(const QString &name, const QByteArray &native, const QString &extension, QString &shown,
                      QByteArray &nativeShown);
+// The same, for a run's many files: `nativeEnd` is the mark and the extension in native
+// bytes, worked out once for them all.
+bool TemporaryNameOf(const QString &name, const QByteArray &native, const QString &extension,
+                     const QByteArray &nativeEnd, QString &shown, QByteArray &nativeShown);
 
 // ---- moves of a recorded run: its undo, its recovery ----
 
