@@ -478,6 +478,10 @@ class TestJournal : public QObject {
     QCOMPARE(q.enterAnswer, rb::Captions::No);
     QCOMPARE(q.escapeAnswer, rb::Captions::No);
     QCOMPARE(win.listed(), rbtest::SortedFiles(dir));
+    // A file left behind makes the report a warning; every file where it should be, a success.
+    if (!told.isEmpty())
+      QCOMPARE(win.messages.shown.last().icon,
+               answer == rb::Captions::Continue ? rb::MessageIcon::Warning : rb::MessageIcon::Information);
   }
 
   // ---- a run found cut short at the start ----
@@ -518,6 +522,7 @@ class TestJournal : public QObject {
     QVERIFY(guarded);
     QVERIFY(shown);
     QCOMPARE(win.messages.shown.last().parent, &win.w);
+    QCOMPARE(win.messages.shown.last().icon, rb::MessageIcon::Information);
     QVERIFY(JournalStore::List().empty());
     QVERIFY(!win.w.FileUndo->isEnabled());
   }

@@ -216,8 +216,13 @@ QString JournalRun::doneText(const Located &located, const Moves &moves, int mov
            more, leftText(moves.left, located.record));
 }
 
-void JournalRun::tell(const QString &text) {
-  m_t.messages.show(&m_t.mainWindow, text, MessageIcon::Warning, QString());
+void JournalRun::tell(const QString &text, MessageIcon icon) {
+  m_t.messages.show(&m_t.mainWindow, text, icon, QString());
+}
+
+// A run on a record that left no file behind reports a success; one that did, a warning.
+void JournalRun::tellDone(const QString &text, const Moves &moves) {
+  tell(text, moves.left.empty() ? MessageIcon::Information : MessageIcon::Warning);
 }
 
 void JournalRun::tellDamaged(const QString &path, const QString &why) {
@@ -281,17 +286,19 @@ void JournalRun::recover(const QString &path) {
     JournalStore::Forget(path);
     tell(QStringLiteral(
              "フォルダー「%1」のファイルの名前はそのままにして、前回の変換の記録を消しました（%2）。")
-             .arg(folder, countsText(countOf(located->at))));
+             .arg(folder, countsText(countOf(located->at))),
+         MessageIcon::Information);
     return;
   }
   const JournalTarget toward =
       reply.is(Captions::Continue) == !undoing ? JournalTarget::FinalNames : JournalTarget::OldNames;
   Moves moves = plan(*located, toward);
   const int moved = carry(*located, moves);
-  tell(doneText(*located, moves, moved,
-                reply.is(Captions::Continue) ? QStringLiteral("前回の作業の続きを行い、")
-                                             : QStringLiteral("前回の作業を元に戻し、"),
-                QString()));
+  tellDone(doneText(*located, moves, moved,
+                    reply.is(Captions::Continue) ? QStringLiteral("前回の作業の続きを行い、")
+                                                 : QStringLiteral("前回の作業を元に戻し、"),
+                    QString()),
+           moves);
 }
 
 // ---- undo ----
@@ -368,7 +375,7 @@ void JournalRun::Resume(const KnownRun &run, JournalTarget toward) {
   if (!located) return;
   Moves moves = plan(*located, toward);
   const int moved = carry(*located, moves);
-  tell(doneText(*located, moves, moved, QString(), QStringLiteral("新しい変換はしていません。")));
+  tellDone(doneText(*located, moves, moved, QString(), QStringLiteral("新しい変換はしていません。")), moves);
 }
 
 }  // namespace rb::rename

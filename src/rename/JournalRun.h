@@ -3,6 +3,7 @@
 #include "JournalRecord.h"
 #include "platform/FolderHandle.h"
 #include "toolkit/Failure.h"
+#include "toolkit/Question.h"
 
 #include <QString>
 
@@ -82,7 +83,8 @@ class JournalRun {
   int carry(Located &located, Moves &moves);
   void recover(const QString &path);
   void tellDamaged(const QString &path, const QString &why);
-  void tell(const QString &text);
+  void tell(const QString &text, MessageIcon icon = MessageIcon::Warning);
+  void tellDone(const QString &text, const Moves &moves);
   // What a run on a record did: `how` before the count, `more` after the first sentence.
   static QString doneText(const Located &located, const Moves &moves, int moved, const QString &how,
                           const QString &more);
