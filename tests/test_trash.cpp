@@ -144,7 +144,8 @@ class TestTrash : public QObject {
     QVERIFY(fd >= 0);
     QCOMPARE(::write(fd, "picture", 7), ssize_t(7));
     ::close(fd);
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    // Whole seconds, from the coarse clock, which may lag the fine one by a few milliseconds.
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
 
     rb::platform::Trash trash;
     const auto r = trash.put(path);
