@@ -364,6 +364,40 @@ class TestJournal : public QObject {
     QVERIFY(!rb::RunGuard::Running());
   }
 
+  // On a FAT or exFAT volume inode numbers do not last and a rename may stamp the time:
+  // the run is undone all the same, every file back under its own name.
+  void undoOnFatAndExFat_data() {
+    QTest::addColumn<rbtest::TestVolume::Kind>("kind");
+    QTest::newRow("FAT") << rbtest::TestVolume::Fat;
+    QTest::newRow("exFAT") << rbtest::TestVolume::ExFat;
+  }
+
+  void undoOnFatAndExFat() {
+    QFETCH(rbtest::TestVolume::Kind, kind);
+    rbtest::TestVolume volume(kind, kind == rbtest::TestVolume::Fat ? 2048 : 4096);
+    if (!volume.ok()) QSKIP(qPrintable(volume.reason()));
+    const QStringList names = L({"IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg"});
+    for (const QString &n : names) {
+      QFile f(volume.file(n));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(n.toUtf8());
+      // Pictures from long ago: a rename that stamps the time changes it.
+      QVERIFY(f.setFileTime(QDateTime(QDate(2020, 5, 1), QTime(10, 0)), QFileDevice::FileModificationTime));
+    }
+    Window win;
+    win.run(volume.path(), S("all|p|1|1"));
+    QCOMPARE(QDir(volume.path()).entryList(QDir::Files, QDir::Name), L({"p1.jpg", "p2.jpg", "p3.jpg"}));
+    win.messages.answerNext(S("undo"), rb::Captions::Yes);
+    win.w.FileUndo->trigger();
+    QCOMPARE(QDir(volume.path()).entryList(QDir::Files, QDir::Name), names);
+    for (const QString &n : names) {
+      QFile f(volume.file(n));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QCOMPARE(f.readAll(), n.toUtf8());
+    }
+    rbtest::VerifyShown(win.messages, {S("?undo&3 個")});
+  }
+
   // Back through the last 20 runs, no further.
   void undoTheLastTwentyRuns() {
     TestDir dir;
