@@ -7,7 +7,7 @@
 //
 //   bench_journal [files] [rounds]     (default 30000 5)
 #include "BenchHomes.h"
-#include "SilentMessages.h"
+#include "BenchWindow.h"
 #include "Timing.h"
 #include "app/MainFormRenbanker.h"
 #include "rename/FrmPreview.h"
@@ -58,10 +58,8 @@ int main(int argc, char **argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 30000;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
 
-  SilentMessages messages;
-  rb::MainFormRenbanker w{rb::Seams{messages}};
-  if (!w.Form_Load()) return 2;
-  w.show();
+  BenchWindow window;
+  auto &w = window.w;
   w.Form_Shown();
   QCoreApplication::processEvents();
 

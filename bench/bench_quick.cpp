@@ -10,7 +10,7 @@
 //   bench_quick [rounds] [copies] [moves]     (default 3 1000 10000)
 #include "BenchFiles.h"
 #include "BenchHomes.h"
-#include "SilentMessages.h"
+#include "BenchWindow.h"
 #include "Timing.h"
 #include "app/MainFormRenbanker.h"
 
@@ -63,11 +63,8 @@ int main(int argc, char **argv) {
   const int copies = argc > 2 ? std::atoi(argv[2]) : 1000;
   const int moves = argc > 3 ? std::atoi(argv[3]) : 10000;
 
-  SilentMessages messages;
-  rb::MainFormRenbanker w{rb::Seams{messages}};
-  if (!w.Form_Load()) return 2;
-  w.show();
-  QCoreApplication::processEvents();
+  BenchWindow window;
+  auto &w = window.w;
 
   // One pass of the window from `left` into `right`, every listed file selected.
   auto windowPass = [&](const QString &left, const QString &right, bool move, int expected) {

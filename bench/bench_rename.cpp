@@ -7,7 +7,7 @@
 //
 //   bench_rename [files] [rounds]     (default 30000 5)
 #include "BenchHomes.h"
-#include "SilentMessages.h"
+#include "BenchWindow.h"
 #include "Timing.h"
 #include "app/MainFormRenbanker.h"
 #include "rename/FrmHenkancyu.h"
@@ -115,11 +115,8 @@ int main(int argc, char **argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 30000;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
 
-  SilentMessages messages;
-  rb::MainFormRenbanker w{rb::Seams{messages}};
-  if (!w.Form_Load()) return 2;
-  w.show();
-  QCoreApplication::processEvents();
+  BenchWindow window;
+  auto &w = window.w;
   NoticeCount notice;
 
   // The window's run on `folder`, timed from the click to the handler's end.

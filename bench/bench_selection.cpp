@@ -6,7 +6,7 @@
 //
 //   bench_selection [files]     (default 30000)
 #include "BenchHomes.h"
-#include "SilentMessages.h"
+#include "BenchWindow.h"
 #include "Timing.h"
 #include "app/MainFormRenbanker.h"
 #include "platform/FileSystem.h"
@@ -81,11 +81,8 @@ int main(int argc, char **argv) {
   }
   const QByteArray nativeFolder = QFile::encodeName(folder);
 
-  SilentMessages messages;
-  rb::MainFormRenbanker w{rb::Seams{messages}};
-  if (!w.Form_Load()) return 2;
-  w.show();
-  QCoreApplication::processEvents();
+  BenchWindow window;
+  auto &w = window.w;
   w.Dir2->setPath(folder);
   if (w.File2->ListCount() != count) {
     std::fprintf(stderr, "listed %d of %d files\n", w.File2->ListCount(), count);

@@ -8,7 +8,7 @@
 //
 //   bench_view [distinct photos]     (default 10; the 200 files are links to them)
 #include "BenchHomes.h"
-#include "SilentMessages.h"
+#include "BenchWindow.h"
 #include "Timing.h"
 #include "app/MainFormRenbanker.h"
 
@@ -109,11 +109,8 @@ int main(int argc, char **argv) {
   }
   std::printf("%d files, %.1f MB each on average\n\n", Files, double(bytes) / distinct / 1e6);
 
-  SilentMessages messages;
-  rb::MainFormRenbanker w{rb::Seams{messages}};
-  if (!w.Form_Load()) return 2;
-  w.show();
-  QCoreApplication::processEvents();
+  BenchWindow window;
+  auto &w = window.w;
   w.Dir2->setPath(folder);
   w.CmdViewMode->click();
   QCoreApplication::processEvents();
