@@ -4,10 +4,14 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <cstdio>
 
 // A benchmark's temporary folder, which also holds the settings store, the runtime folder
 // (instance lock) and the trash, so a run never touches the user's own; and the offscreen
-// platform unless another is asked for. Made before the application object.
+// platform unless another is asked for, whose word on each window it cannot raise is kept
+// out of the report. Made before the application object.
 class BenchHomes {
  public:
   BenchHomes() {
@@ -19,6 +23,14 @@ class BenchHomes {
       qputenv(var, QFile::encodeName(dir));
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static const QtMessageHandler passOn =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+          if (text.startsWith(QLatin1String("This plugin does not support"))) return;
+          if (passOn)
+            passOn(type, context, text);
+          else
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+        });
   }
   QString path() const { return m_root.path(); }
 
