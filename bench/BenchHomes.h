@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QDir>
-#include <QFile>
+#include "../tests/PrivateHomes.h"
+
 #include <QString>
-#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -15,13 +14,6 @@
 class BenchHomes {
  public:
   BenchHomes() {
-    for (const char *var :
-         {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-      const QString dir = m_root.path() + QLatin1Char('/') + QString::fromLatin1(var);
-      QDir().mkpath(dir);
-      QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-      qputenv(var, QFile::encodeName(dir));
-    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static const QtMessageHandler passOn =
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
@@ -32,8 +24,8 @@ class BenchHomes {
             std::fprintf(stderr, "%s\n", qPrintable(text));
         });
   }
-  QString path() const { return m_root.path(); }
+  QString path() const { return m_homes.root(); }
 
  private:
-  QTemporaryDir m_root;
+  PrivateHomes m_homes;
 };

@@ -21,6 +21,20 @@ struct LoadedWindow : BuiltWindow {
     if (!w.Form_Load()) qFatal("window did not load");
     w.show();
   }
+
+  // Selects the right list's files named in `which`: "all", or names joined by ",".
+  void selectInFile2(const QString &which) {
+    const QStringList names = which.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (int i = 0; i < w.File2->ListCount(); ++i)
+      if (which == QLatin1String("all") || names.contains(w.File2->List(i))) w.File2->setSelected(i, true);
+  }
+
+  // The numbering row's head, start number and digit count, typed in.
+  void numbering(const QString &head, const QString &start, const QString &digits) {
+    w.TextFileHead->setText(head);
+    w.TextKaishibangou->setText(start);
+    w.TextKetasu->setText(digits);
+  }
 };
 
 // The settings store's entries of the remembered folders ("Ichi1", "Ichi2").

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PrivateHomes.h"
 #include "RecordingMessages.h"
 
 #include <QApplication>
@@ -26,23 +27,7 @@ inline int ThreadCount() {
 // Per-process homes for the settings store, the runtime folder (instance lock) and the
 // trash, set before the application object exists. Call from main() or initTestCase
 // before any QSettings is made.
-class TestEnvironment {
- public:
-  TestEnvironment() {
-    m_root.setAutoRemove(true);
-    for (const char *var :
-         {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-      const QString dir = m_root.path() + QLatin1Char('/') + QString::fromLatin1(var);
-      QDir().mkpath(dir);
-      QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-      qputenv(var, QFile::encodeName(dir));
-    }
-  }
-  QString root() const { return m_root.path(); }
-
- private:
-  QTemporaryDir m_root;
-};
+using TestEnvironment = PrivateHomes;
 
 // Files in a temporary folder with known contents, to check nothing was lost.
 class TestDir {

@@ -264,12 +264,8 @@ class TestHostile : public QObject {
     auto &w = win.w;
     if (!answer.isEmpty()) win.messages.answerNext(QStringLiteral("temporaryNames"), answer);
     w.Dir2->setPath(tree.path(folder));
-    const QStringList chosen = select.split(QLatin1Char(','));
-    for (int i = 0; i < w.File2->ListCount(); ++i)
-      if (select == QLatin1String("all") || chosen.contains(w.File2->List(i))) w.File2->setSelected(i, true);
-    w.TextFileHead->setText(row[0]);
-    w.TextKaishibangou->setText(row[1]);
-    w.TextKetasu->setText(row[2]);
+    win.selectInFile2(select);
+    win.numbering(row[0], row[1], row[2]);
     // At the second file's yield the folder goes from under the run: moved aside, and
     // for "replace" another folder made at its path.
     QTimer swap;

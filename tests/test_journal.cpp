@@ -44,12 +44,8 @@ struct Window : rbtest::LoadedWindow {
     const QStringList p = spec.split(QLatin1Char('|'));
     w.Dir2->setPath(folder);
     w.File2->Refresh();
-    const QStringList names = p[0].split(QLatin1Char(','));
-    for (int i = 0; i < w.File2->ListCount(); ++i)
-      if (p[0] == QLatin1String("all") || names.contains(w.File2->List(i))) w.File2->setSelected(i, true);
-    w.TextFileHead->setText(p[1]);
-    w.TextKaishibangou->setText(p[2]);
-    w.TextKetasu->setText(p[3]);
+    selectInFile2(p[0]);
+    numbering(p[1], p[2], p[3]);
     QTest::mouseClick(w.CmdRename, Qt::LeftButton);
   }
 
@@ -617,12 +613,8 @@ class TestJournal : public QObject {
     Window win;
     auto &w = win.w;
     w.Dir2->setPath(dir.path());
-    const QStringList chosen = select.split(QLatin1Char(','));
-    for (int i = 0; i < w.File2->ListCount(); ++i)
-      if (select == QLatin1String("all") || chosen.contains(w.File2->List(i))) w.File2->setSelected(i, true);
-    w.TextFileHead->setText(row[0]);
-    w.TextKaishibangou->setText(row[1]);
-    w.TextKetasu->setText(row[2]);
+    win.selectInFile2(select);
+    win.numbering(row[0], row[1], row[2]);
 
     QPointer<rb::rename::FrmPreview> preview = openPreview(win);
     QVERIFY(preview);

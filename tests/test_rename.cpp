@@ -30,16 +30,10 @@ namespace {
 
 struct Window : rbtest::LoadedWindow {
   // "all", "none" or names joined by ",".
-  void select(const QString &which) {
-    const QStringList names = which.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (int i = 0; i < w.File2->ListCount(); ++i)
-      if (which == QStringLiteral("all") || names.contains(w.File2->List(i))) w.File2->setSelected(i, true);
-  }
+  void select(const QString &which) { selectInFile2(which); }
 
   void row(const QString &head, const QString &start, const QString &digits, const QString &tail) {
-    w.TextFileHead->setText(head);
-    w.TextKaishibangou->setText(start);
-    w.TextKetasu->setText(digits);
+    numbering(head, start, digits);
     w.TextRear->setText(tail);
   }
 
