@@ -71,6 +71,14 @@ class TestTransferNames : public QObject {
     QTest::newRow("256 Japanese characters, FAT")
         << QString(252, QChar(0x5199)).append(QStringLiteral(".jpg")).toUtf8() << true
         << QStringLiteral("名前が長すぎます（256 文字");
+    // What no volume takes, as the rename and the new folder refuse it.
+    QTest::newRow("slash, other") << QByteArray("a/b.jpg") << false
+                                  << QStringLiteral("名前に「/」は使えません");
+    QTest::newRow("NUL, FAT") << QByteArray("a\0b.jpg", 7) << true << QStringLiteral("名前に NUL 文字");
+    QTest::newRow("dot, other") << QByteArray(".") << false << QStringLiteral("「.」と「..」は");
+    QTest::newRow("two dots, FAT") << QByteArray("..") << true << QStringLiteral("「.」と「..」は");
+    QTest::newRow("three dots, other") << QByteArray("...") << false << QString();
+    QTest::newRow("hidden name, other") << QByteArray(".profile") << false << QString();
     QTest::newRow("86 Japanese characters, other: 262 bytes")
         << QString(86, QChar(0x5199)).append(QStringLiteral(".jpg")).toUtf8() << false
         << QStringLiteral("名前が長すぎます（262 バイト");

@@ -5,6 +5,7 @@
 #include "JournalRun.h"
 #include "JournalStore.h"
 #include "StepRun.h"
+#include "TemporaryName.h"
 #include "platform/FileSystem.h"
 #include "toolkit/FileListBox.h"
 #include "toolkit/FolderFailure.h"

@@ -1,6 +1,7 @@
 #include "JournalRecord.h"
 
 #include "InSlices.h"
+#include "TemporaryName.h"
 
 #include "platform/FileSystem.h"
 #include "toolkit/FolderText.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MovePlan.h"
 #include "RenamePlan.h"
 #include "platform/FolderHandle.h"
 

@@ -1,6 +1,7 @@
 #include "NameChecker.h"
 
 #include "platform/FileSystem.h"
+#include "toolkit/BareName.h"
 
 namespace rb::rename {
 
@@ -59,8 +60,8 @@ bool NameChecker::claim(int index, const Key &to, const QByteArray &nativeTo) {
 
 void NameChecker::release(const Key &from) { m_names.erase(from); }
 
-void NameChecker::keep(const std::vector<FolderEntry> &entries) {
-  for (const FolderEntry &e : entries) keep(e.name, e.folder);
+void NameChecker::keep(const std::vector<platform::NamedEntry> &entries) {
+  for (const platform::NamedEntry &e : entries) keep(e.name, e.folder);
 }
 
 bool NameChecker::isKept(const Key &key) const {
@@ -85,7 +86,8 @@ QString NameChecker::volumeName() const {
 }
 
 QString NameChecker::nameProblem(const QString &name, const QByteArray &native) const {
-  if (const QString bare = BareNameProblem(name); !bare.isEmpty()) return bare;
+  if (const BareNameFault bare = bareNameFault(name); bare != BareNameFault::None)
+    return bareNameFaultText(bare);
   if (name.startsWith(QLatin1Char('.')))
     return QStringLiteral(
         "「.」で始まる名前は隠しファイルになり、一覧に表示されなくなります（ヘッドの先頭の「."

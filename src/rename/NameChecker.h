@@ -1,7 +1,9 @@
 #pragma once
 
 #include "NameTable.h"
-#include "RenamePlan.h"
+#include "RenameStep.h"
+#include "platform/FolderHandle.h"
+#include "toolkit/Failure.h"
 
 #include <functional>
 #include <optional>
@@ -36,7 +38,7 @@ class NameChecker {
   // An entry that stays under its name (a folder, a file the run does not rename). Names
   // held by files of the run are theirs, whatever order the calls come in.
   void keep(const QByteArray &native, bool folder);
-  void keep(const std::vector<FolderEntry> &entries);
+  void keep(const std::vector<platform::NamedEntry> &entries);
   void keep(const Key &key, const QByteArray &native, bool folder);
   // Room for this many names held, so the tables do not grow while a long run is planned.
   void reserve(size_t names);

@@ -3,6 +3,7 @@
 #include "InSlices.h"
 #include "NameChecker.h"
 #include "NumberRules.h"
+#include "TemporaryName.h"
 #include "platform/FileSystem.h"
 #include "toolkit/FolderText.h"
 
@@ -12,9 +13,6 @@
 namespace rb::rename {
 
 namespace {
-
-constexpr int StemCut = 4;       // the temporary name drops this many characters of the old one
-constexpr int NoticeAbove = 50;  // numbers (files, in a move) above this show the notice
 
 const QString &NothingRenamed() {
   static const QString text = QStringLiteral("。名前は一つも変更していません");
@@ -252,30 +250,38 @@ class Planner {
         FileNames &names = m_formed[i];
         const auto number = qint16(names.number);
         if (twoPhase) {
-          m_plan.steps[at[i]] = {
-              RenameStep::Kind::ToTemporary, int(i), f.name, names.temporary.shown, nativeOf(int(i)),
-              names.temporary.native,        0,      false};
-          m_plan.steps[count + at[i]] = {RenameStep::Kind::ToFinal,
-                                         int(i),
-                                         std::move(names.temporary.shown),
-                                         std::move(names.final.shown),
-                                         std::move(names.temporary.native),
-                                         std::move(names.final.native),
-                                         number,
-                                         number > NoticeAbove};
+          m_plan.steps[at[i]] = toTemporary(int(i), names.temporary);
+          m_plan.steps[count + at[i]] =
+              toFinal(int(i), std::move(names.temporary.shown), std::move(names.temporary.native),
+                      std::move(names.final), number);
         } else {
-          m_plan.steps[at[i]] = {RenameStep::Kind::ToFinal,
-                                 int(i),
-                                 f.name,
-                                 std::move(names.final.shown),
-                                 nativeOf(int(i)),
-                                 std::move(names.final.native),
-                                 number,
-                                 number > NoticeAbove};
+          m_plan.steps[at[i]] = toFinal(int(i), f.name, nativeOf(int(i)), std::move(names.final), number);
         }
       }
     });
     current = qint16(int(current) + int(count));
+  }
+
+  // A file from its listed name to its temporary one.
+  RenameStep toTemporary(int listIndex, const Formed &temporary) const {
+    return {.kind = RenameStep::Kind::ToTemporary,
+            .listIndex = listIndex,
+            .from = m_r.files[size_t(listIndex)].name,
+            .to = temporary.shown,
+            .nativeFrom = nativeOf(listIndex),
+            .nativeTo = temporary.native};
+  }
+
+  // A file to its final name, from where the run has it then.
+  static RenameStep toFinal(int listIndex, QString from, QByteArray nativeFrom, Formed to, qint16 number) {
+    return {.kind = RenameStep::Kind::ToFinal,
+            .listIndex = listIndex,
+            .from = std::move(from),
+            .to = std::move(to.shown),
+            .nativeFrom = std::move(nativeFrom),
+            .nativeTo = std::move(to.native),
+            .number = number,
+            .showsNotice = number > NoticeAbove};
   }
 
   // Planning stops at the first refusal, unless every one is collected.
@@ -302,9 +308,7 @@ class Planner {
                        QStringLiteral("「%1」は名前が短すぎるため、一時的な名前を作れません").arg(f.name)));
         continue;
       }
-      moved[size_t(i)] = add({RenameStep::Kind::ToTemporary, i, f.name, names.temporary.shown, nativeOf(i),
-                              names.temporary.native, 0, false},
-                             names.oldKey, names.temporary);
+      moved[size_t(i)] = add(toTemporary(i, names.temporary), names.oldKey, names.temporary);
     }
     for (int i = 0; i < int(m_r.files.size()) && !stopped(); ++i) {
       if (!nextNumber(current, i)) continue;
@@ -339,9 +343,7 @@ class Planner {
       return;
     }
     const Formed &to = m_formed[size_t(listIndex)].final;
-    add({RenameStep::Kind::ToFinal, listIndex, from, to.shown, nativeFrom, to.native, number,
-         number > NoticeAbove},
-        fromKey, to);
+    add(toFinal(listIndex, from, nativeFrom, to, number), fromKey, to);
   }
 
   // False when the step is refused (under CollectAll it is kept all the same).
@@ -376,189 +378,12 @@ class Planner {
   std::vector<FileNames> m_formed;  // by list index
 };
 
-// The moves of a recorded run. A file is left where it is when its new name is kept by
-// an entry that stays (a file of the folder outside the run, a folder, a file of the run
-// left where it is, another file of the run given the same name first) or when a step of
-// its own is refused; what it leaves holds its name in turn, so the leaving spreads until
-// nothing more is left out. Then the steps are planned for the files that remain.
-class MovePlanner {
- public:
-  MovePlanner(const MoveRequest &r, MovePlan &plan)
-      : m_r(r), m_plan(plan), m_left(r.moves.size(), false), m_keys(r.rules, [](int) { return QString(); }) {}
-
-  void run() {
-    const size_t n = m_r.moves.size();
-    m_fromKey.resize(n);
-    m_toKey.resize(n);
-    m_keys.reserve(n);
-    m_movingFrom.reserve(n);
-    m_wanting.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-      m_fromKey[i] = m_keys.key(m_r.moves[i].from);
-      m_toKey[i] = m_keys.key(m_r.moves[i].to);
-      m_keys.hold(int(i), m_r.moves[i].from, platform::decodeName(m_r.moves[i].from));
-      m_movingFrom.insert_or_assign(m_fromKey[i], int(i));
-      m_wanting[m_toKey[i]].push_back(int(i));
-    }
-    m_keys.keep(m_r.entries);
-    for (size_t i = 0; i < n; ++i) {
-      if (m_keys.isKept(m_toKey[i]))
-        leave(int(i), QStringLiteral("「%1」という名前のファイルかフォルダーがすでにあります")
-                          .arg(platform::decodeName(m_r.moves[i].to)));
-      else if (const int first = m_wanting[m_toKey[i]].front(); first != int(i))
-        leave(int(i), QStringLiteral("「%1」という名前には「%2」が先に戻ります")
-                          .arg(platform::decodeName(m_r.moves[i].to), shown(first)));
-    }
-    for (;;) {
-      while (!m_queue.empty()) {
-        const int stays = m_queue.back();
-        m_queue.pop_back();
-        if (const auto it = m_wanting.find(m_fromKey[size_t(stays)]); it != m_wanting.end())
-          for (const int i : it->second)
-            if (i != stays)
-              leave(i, QStringLiteral("「%1」という名前の「%2」がそのまま残ります")
-                           .arg(platform::decodeName(m_r.moves[size_t(i)].to), shown(stays)));
-      }
-      const std::vector<Refusal> refused = plan();
-      if (refused.empty()) return;
-      for (const Refusal &r : refused) leave(r.listIndex, r.reason);
-    }
-  }
-
- private:
-  QString shown(int i) const { return platform::decodeName(m_r.moves[size_t(i)].from); }
-
-  void leave(int i, const QString &why) {
-    if (m_left[size_t(i)]) return;
-    m_left[size_t(i)] = true;
-    m_plan.skipped.push_back({i, why});
-    m_queue.push_back(i);
-  }
-
-  // The steps of the files that remain; the files whose steps were refused, if any (the
-  // steps are then to be planned again without them).
-  std::vector<Refusal> plan() {
-    const size_t n = m_r.moves.size();
-    NameChecker names(m_r.rules, [this](int i) { return shown(i); });
-    names.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-      if (!m_left[i]) names.hold(int(i), m_r.moves[i].from, platform::decodeName(m_r.moves[i].from));
-    for (size_t i = 0; i < n; ++i)
-      if (m_left[i]) names.keep(m_r.moves[i].from, false);
-    names.keep(m_r.entries);
-    // The files standing where another file of the run goes step aside first.
-    std::vector<bool> aside(n, false);
-    for (size_t i = 0; i < n; ++i)
-      if (const auto it = m_movingFrom.find(m_toKey[i]); !m_left[i] && it != m_movingFrom.end())
-        if (it->second != int(i) && !m_left[size_t(it->second)]) aside[size_t(it->second)] = true;
-
-    m_plan.steps.clear();
-    std::vector<Refusal> refused;
-    std::vector<bool> out(m_left), moved(n, false);
-    auto step = [&](RenameStep::Kind kind, int i, const QByteArray &from, const QByteArray &to, int ordinal) {
-      RenameStep s{kind, i, platform::decodeName(from), platform::decodeName(to), from,
-                   to,   0, ordinal > NoticeAbove};
-      if (const std::optional<Failure> why = names.take(s)) {
-        refused.push_back({i, why->description()});
-        out[size_t(i)] = true;
-        return false;
-      }
-      m_plan.steps.push_back(std::move(s));
-      return true;
-    };
-    for (size_t i = 0; i < n; ++i) {
-      if (!aside[i]) continue;
-      const FileMove &m = m_r.moves[i];
-      if (m.temporary.isEmpty()) {
-        refused.push_back(
-            {int(i),
-             QStringLiteral("「%1」は名前が短すぎるため、一時的な名前を作れません").arg(shown(int(i)))});
-        out[i] = true;
-        continue;
-      }
-      moved[i] = step(RenameStep::Kind::ToTemporary, int(i), m.from, m.temporary, 0);
-    }
-    int ordinal = 0;
-    for (size_t i = 0; i < n; ++i)
-      if (!out[i])
-        step(RenameStep::Kind::ToFinal, int(i), moved[i] ? m_r.moves[i].temporary : m_r.moves[i].from,
-             m_r.moves[i].to, ++ordinal);
-    if (!refused.empty()) m_plan.steps.clear();
-    return refused;
-  }
-
-  const MoveRequest &m_r;
-  MovePlan &m_plan;
-  std::vector<bool> m_left;
-  NameChecker m_keys;  // the names as the volume tells them apart, and those entries keep
-  std::vector<NameChecker::Key> m_fromKey, m_toKey;
-  NameChecker::KeyMap<int> m_movingFrom;            // the file of the run under that name now
-  NameChecker::KeyMap<std::vector<int>> m_wanting;  // the files to be given that name
-  std::vector<int> m_queue;                         // left out, their names not yet passed on
-};
-
 }  // namespace
-
-const QString &TemporaryMark() {
-  static const QString mark = QStringLiteral("z0temp");
-  return mark;
-}
-
-bool TemporaryNameOf(const QString &name, const QByteArray &native, const QString &extension, QString &shown,
-                     QByteArray &nativeShown) {
-  return TemporaryNameOf(name, native, extension, platform::encodePath(TemporaryMark() + extension), shown,
-                         nativeShown);
-}
-
-bool TemporaryNameOf(const QString &name, const QByteArray &native, const QString &extension,
-                     const QByteArray &nativeEnd, QString &shown, QByteArray &nativeShown) {
-  // A name that is not valid text is cut by its bytes: its characters are unknown.
-  const bool text = platform::isFaithfulName(native);
-  if ((text ? name.size() : native.size()) < StemCut) return false;
-  const auto cutBytes = [&] {
-    nativeShown.clear();
-    nativeShown.reserve(native.size() - StemCut + nativeEnd.size());
-    nativeShown.append(native.constData(), native.size() - StemCut).append(nativeEnd);
-  };
-  if (text) {
-    shown.clear();
-    shown.reserve(name.size() - StemCut + TemporaryMark().size() + extension.size());
-    shown.append(QStringView(name).left(name.size() - StemCut)).append(TemporaryMark()).append(extension);
-    // A name ending in four ASCII characters (".jpg") ends in the same four bytes.
-    bool ascii = native.size() >= StemCut;
-    for (qsizetype c = name.size() - StemCut; ascii && c < name.size(); ++c)
-      ascii =
-          name[c].unicode() < 0x80 && uchar(native[native.size() - (name.size() - c)]) == name[c].unicode();
-    if (ascii)
-      cutBytes();
-    else
-      nativeShown = platform::encodePath(shown);
-  } else {
-    cutBytes();
-    shown = platform::decodeName(nativeShown);
-  }
-  return true;
-}
-
-QString BareNameProblem(const QString &name) {
-  if (name.isEmpty()) return QStringLiteral("名前が空です");
-  if (name.contains(QLatin1Char('/'))) return QStringLiteral("名前に「/」は使えません");
-  if (name.contains(QChar(0))) return QStringLiteral("名前に NUL 文字は使えません");
-  if (name == QStringLiteral(".") || name == QStringLiteral(".."))
-    return QStringLiteral("「.」と「..」はフォルダーを指す名前のため使えません");
-  return QString();
-}
 
 RenamePlan PlanRename(const RenameRequest &request, Refusals refusals,
                       const std::function<void()> &entriesReady, bool stepByStep) {
   RenamePlan plan;
   Planner(request, plan, refusals, stepByStep).run(entriesReady);
-  return plan;
-}
-
-MovePlan PlanMoves(const MoveRequest &request) {
-  MovePlan plan;
-  MovePlanner(request, plan).run();
   return plan;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RenameStep.h"
 #include "platform/FolderHandle.h"
 #include "toolkit/Failure.h"
 
@@ -14,7 +15,7 @@
 // A rename run worked out before any file is touched: which file goes from which name to
 // which, with which number, and where the run stops. The run itself (BatchRename) only
 // carries the steps out; the preview shows the same plan, and the undo and the recovery
-// of a recorded run plan their moves by the same rules (PlanMoves).
+// of a recorded run plan their moves by the same rules (MovePlan.h).
 namespace rb::rename {
 
 // One entry of the right-hand list as the run reads it (for selected entries only).
@@ -41,26 +42,6 @@ struct RenameRequest {
 enum class RenameMode {
   Direct,    // some or none selected: each selected file straight to its final name
   TwoPhase,  // every listed file selected: all to temporary names, then to final names
-};
-
-struct RenameStep {
-  enum class Kind { ToTemporary, ToFinal };
-  Kind kind = Kind::ToFinal;
-  int listIndex = 0;
-  QString from, to;                 // bare names in the plan's folder, as shown
-  QByteArray nativeFrom, nativeTo;  // the same in native bytes, as the file system has them
-  qint16 number = 0;                // ToFinal: the file's number, CurrentNumber while it is renamed
-  bool showsNotice = false;         // ToFinal: the number is above 50
-
-  // Final names take their number, yield once and may show the notice first;
-  // the move to a temporary name does none of that.
-  bool yields() const { return kind == Kind::ToFinal; }
-};
-
-// A file the plan will not rename, and why.
-struct Refusal {
-  int listIndex = 0;
-  QString reason;  // naming the file, in words
 };
 
 // What the plan does at a file it refuses: a run stops there (nothing of it is carried
@@ -102,50 +83,5 @@ struct RenamePlan {
 // where the plan could check them all at once (the tests hold the two ways together).
 RenamePlan PlanRename(const RenameRequest &request, Refusals refusals = Refusals::StopAtFirst,
                       const std::function<void()> &entriesReady = {}, bool stepByStep = false);
-
-// The temporary name of a two-phase run for a file: the name less its last four
-// characters (bytes, for a name that is not valid text), the mark, the extension. False
-// when the name is too short to have one.
-bool TemporaryNameOf(const QString &name, const QByteArray &native, const QString &extension, QString &shown,
-                     QByteArray &nativeShown);
-// The same, for a run's many files: `nativeEnd` is the mark and the extension in native
-// bytes, worked out once for them all.
-bool TemporaryNameOf(const QString &name, const QByteArray &native, const QString &extension,
-                     const QByteArray &nativeEnd, QString &shown, QByteArray &nativeShown);
-
-// ---- moves of a recorded run: its undo, its recovery ----
-
-// One file of such a run: where it is, where it goes, in native bytes.
-struct FileMove {
-  QByteArray from, to;
-  QByteArray temporary;  // where it steps aside while another file of the run takes its
-                         // name; empty: it has no such name
-};
-
-struct MoveRequest {
-  std::vector<FileMove> moves;
-  std::vector<FolderEntry> entries;  // the folder's entries now, the moving files among them
-  platform::NameRules rules;
-};
-
-// The steps, in order: first to their temporary names the files whose names another file
-// of the run is to take (where names cross), then every file to its new name. Files that
-// cannot be moved without replacing anything or stopping part-way are left where they
-// are, and so are those whose new name one of them keeps.
-struct MovePlan {
-  std::vector<RenameStep> steps;  // listIndex: the move's index; those past the 50th file
-                                  // show the notice
-  std::vector<Refusal> skipped;   // listIndex: the move's index
-};
-
-MovePlan PlanMoves(const MoveRequest &request);
-
-// Why `name` cannot be given to a file in the folder as it is (empty when it can): a
-// name with "/" or NUL would leave the folder or be cut, "." and ".." are the folders
-// themselves.
-QString BareNameProblem(const QString &name);
-
-// The mark a temporary name carries before its extension.
-const QString &TemporaryMark();
 
 }  // namespace rb::rename

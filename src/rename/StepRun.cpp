@@ -3,6 +3,7 @@
 #include "HenkancyuNotice.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
+#include "toolkit/Failure.h"
 #include "toolkit/FolderText.h"
 #include "toolkit/Yield.h"
 

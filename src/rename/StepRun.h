@@ -1,6 +1,7 @@
 #pragma once
 
-#include "RenamePlan.h"
+#include "RenameStep.h"
+#include "platform/FolderHandle.h"
 
 #include <QString>
 

@@ -3,6 +3,7 @@
 #include "FolderModule.h"
 #include "FrmFolder.h"
 #include "platform/FileSystem.h"
+#include "toolkit/BareName.h"
 #include "toolkit/DirListBox.h"
 #include "toolkit/Failure.h"
 #include "toolkit/FileListBox.h"
@@ -33,10 +34,17 @@ QString shown(QString name) { return name.replace(QChar(0), QChar(0x2400)); }
 }  // namespace
 
 QString NewFolder::NameFault(const QString &name) {
-  if (name.contains(QLatin1Char('/'))) return QStringLiteral("「/」を含む名前のフォルダーは作れません");
-  if (name.contains(QChar(0))) return QStringLiteral("NUL 文字を含む名前のフォルダーは作れません");
-  if (name == QLatin1String(".") || name == QLatin1String(".."))
-    return QStringLiteral("「.」と「..」はフォルダー自身とその親を指す名前なので使えません");
+  switch (bareNameFault(name)) {
+    case BareNameFault::None:
+    case BareNameFault::Empty:  // told before, in words of its own
+      break;
+    case BareNameFault::Slash:
+      return QStringLiteral("「/」を含む名前のフォルダーは作れません");
+    case BareNameFault::Nul:
+      return QStringLiteral("NUL 文字を含む名前のフォルダーは作れません");
+    case BareNameFault::DotName:
+      return QStringLiteral("「.」と「..」はフォルダー自身とその親を指す名前なので使えません");
+  }
   return QString();
 }
 

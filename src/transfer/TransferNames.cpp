@@ -1,6 +1,7 @@
 #include "TransferNames.h"
 
 #include "platform/FolderHandle.h"
+#include "toolkit/BareName.h"
 
 namespace rb::transfer {
 
@@ -32,6 +33,8 @@ QByteArray FirstFreeName(const std::function<QByteArray(int)> &name, int first,
 }
 
 QString NameRefusal(const QByteArray &name, const platform::NameRules &rules) {
+  if (const BareNameFault fault = bareNameFault(name); fault != BareNameFault::None)
+    return bareNameFaultText(fault);
   // The usual volume counts bytes and refuses no character: the name is not even decoded.
   if (rules.kind == platform::VolumeKind::Other && !rules.lengthInUtf16 &&
       rules.refusedCharacters.isEmpty() && name.size() <= rules.maxLength)
