@@ -91,10 +91,10 @@ void drawFolder(QPainter &p, const QRect &box, bool open) {
 }  // namespace
 
 struct DirListBox::Impl {
-  explicit Impl(DirListBox *q) : q(q), rows(q), change(q, [q] { emit q->Change(); }) {}
+  explicit Impl(DirListBox *q) : q(q), rows(q->rows()), change(q, [q] { emit q->Change(); }) {}
 
   DirListBox *q;
-  RowList rows;
+  RowList &rows;
   ControlEvent change;
   QString path;
   std::vector<Entry> entries;
@@ -174,10 +174,7 @@ struct DirListBox::Impl {
   }
 };
 
-DirListBox::DirListBox(QWidget *parent) : QWidget(parent), d(std::make_unique<Impl>(this)) {
-  setFocusPolicy(Qt::StrongFocus);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setBackgroundRole(QPalette::Base);
+DirListBox::DirListBox(QWidget *parent) : ListBoxBase(parent), d(std::make_unique<Impl>(this)) {
   const QString home = platform::homeFolder();
   const QString start = DriveFolders::CurrentFolder(DriveFolders::VolumeRootOf(home));
   // A list must exist even when the home folder cannot be read; the root then stands in.
@@ -226,28 +223,11 @@ QRect DirListBox::ItemRect(int index) const {
 
 void DirListBox::setDispatcher(Dispatcher *dispatcher) { d->change.setDispatcher(dispatcher); }
 
-void DirListBox::paintEvent(QPaintEvent *) {
-  QPainter p(this);
-  d->rows.paint(p,
-                [this](QPainter &painter, int row, const QRect &rect) { d->paintRow(painter, row, rect); });
-}
+void DirListBox::paintRow(QPainter &painter, int row, const QRect &rect) { d->paintRow(painter, row, rect); }
 
-void DirListBox::resizeEvent(QResizeEvent *) {
-  d->rows.layout();
-  d->showFolder();
-}
+void DirListBox::rowPressed(int row, Qt::KeyboardModifiers) { d->moveHighlight(row); }
 
-void DirListBox::changeEvent(QEvent *event) {
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) d->rows.layout();
-  QWidget::changeEvent(event);
-}
-
-void DirListBox::mousePressEvent(QMouseEvent *event) {
-  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  setFocus(Qt::MouseFocusReason);
-  const int row = d->rows.rowAt(event->position().toPoint());
-  if (row >= 0) d->moveHighlight(row);
-}
+void DirListBox::resized() { d->showFolder(); }
 
 void DirListBox::mouseDoubleClickEvent(QMouseEvent *event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
@@ -263,7 +243,5 @@ void DirListBox::keyPressEvent(QKeyEvent *event) {
     return d->open(d->highlight);
   QWidget::keyPressEvent(event);
 }
-
-void DirListBox::wheelEvent(QWheelEvent *event) { d->rows.wheel(event); }
 
 }  // namespace rb

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ListBoxBase.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 
@@ -12,7 +13,7 @@ class Dispatcher;
 // The folder list of a pane: the current folder's ancestors from its volume's root down
 // (the current folder marked open), then its subfolders in natural order. A double-click
 // or Enter on an entry makes it the Path. Listing is synchronous.
-class DirListBox : public QWidget {
+class DirListBox : public ListBoxBase {
   Q_OBJECT
 
  public:
@@ -40,13 +41,11 @@ class DirListBox : public QWidget {
   void Change();
 
  private:
-  void paintEvent(QPaintEvent *event) override;
-  void resizeEvent(QResizeEvent *event) override;
-  void changeEvent(QEvent *event) override;
-  void mousePressEvent(QMouseEvent *event) override;
+  void paintRow(QPainter &painter, int row, const QRect &rect) override;
+  void rowPressed(int row, Qt::KeyboardModifiers modifiers) override;
+  void resized() override;
   void mouseDoubleClickEvent(QMouseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
-  void wheelEvent(QWheelEvent *event) override;
 
   struct Impl;
   std::unique_ptr<Impl> d;

@@ -21,11 +21,12 @@
 namespace rb {
 
 struct FileListBox::Impl {
-  Impl(FileListBox *q, SelectionMode mode) : q(q), mode(mode), rows(q), click(q, [q] { emit q->Click(); }) {}
+  Impl(FileListBox *q, SelectionMode mode)
+      : q(q), mode(mode), rows(q->rows()), click(q, [q] { emit q->Click(); }) {}
 
   FileListBox *q;
   SelectionMode mode;
-  RowList rows;
+  RowList &rows;
   ControlEvent click;
   QString path = platform::homeFolder();
   QString pattern = QStringLiteral("*.*");
@@ -148,11 +149,7 @@ struct FileListBox::Impl {
 };
 
 FileListBox::FileListBox(SelectionMode mode, QWidget *parent)
-    : QWidget(parent), d(std::make_unique<Impl>(this, mode)) {
-  setFocusPolicy(Qt::StrongFocus);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setBackgroundRole(QPalette::Base);
-}
+    : ListBoxBase(parent), d(std::make_unique<Impl>(this, mode)) {}
 
 FileListBox::~FileListBox() = default;
 
@@ -243,25 +240,9 @@ void FileListBox::ScrollTo(int index) {
   d->rows.scrollTo(index);
 }
 
-void FileListBox::paintEvent(QPaintEvent *) {
-  QPainter p(this);
-  d->rows.paint(p,
-                [this](QPainter &painter, int row, const QRect &rect) { d->paintRow(painter, row, rect); });
-}
+void FileListBox::paintRow(QPainter &painter, int row, const QRect &rect) { d->paintRow(painter, row, rect); }
 
-void FileListBox::resizeEvent(QResizeEvent *) { d->rows.layout(); }
-
-void FileListBox::changeEvent(QEvent *event) {
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) d->rows.layout();
-  QWidget::changeEvent(event);
-}
-
-void FileListBox::mousePressEvent(QMouseEvent *event) {
-  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  setFocus(Qt::MouseFocusReason);
-  const int row = d->rows.rowAt(event->position().toPoint());
-  if (row >= 0) d->userPick(row, event->modifiers(), false);
-}
+void FileListBox::rowPressed(int row, Qt::KeyboardModifiers modifiers) { d->userPick(row, modifiers, false); }
 
 // Dragging with the button held stretches the selection from where the press was.
 void FileListBox::mouseMoveEvent(QMouseEvent *event) {
@@ -294,7 +275,5 @@ void FileListBox::keyPressEvent(QKeyEvent *event) {
   }
   QWidget::keyPressEvent(event);
 }
-
-void FileListBox::wheelEvent(QWheelEvent *event) { d->rows.wheel(event); }
 
 }  // namespace rb

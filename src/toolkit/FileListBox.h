@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ListBoxBase.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 
@@ -15,7 +16,7 @@ namespace rb {
 // Setting ListIndex or Selected(i) from code raises Click once, nested, before the
 // setter returns, as the user's clicks and key presses do. An index out of range fails
 // with Failure::InvalidPropertyValue (380).
-class FileListBox : public QWidget {
+class FileListBox : public ListBoxBase {
   Q_OBJECT
 
  public:
@@ -57,13 +58,10 @@ class FileListBox : public QWidget {
   void Click();
 
  private:
-  void paintEvent(QPaintEvent *event) override;
-  void resizeEvent(QResizeEvent *event) override;
-  void changeEvent(QEvent *event) override;
-  void mousePressEvent(QMouseEvent *event) override;
+  void paintRow(QPainter &painter, int row, const QRect &rect) override;
+  void rowPressed(int row, Qt::KeyboardModifiers modifiers) override;
   void mouseMoveEvent(QMouseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
-  void wheelEvent(QWheelEvent *event) override;
 
   struct Impl;
   std::unique_ptr<Impl> d;
