@@ -36,32 +36,8 @@ MainFormRenbanker::MainFormRenbanker(Seams seams, QWidget *parent)
       state);
   m_viewLabels = std::make_unique<view::ViewLabels>(
       view::ViewLabels{*LabelFileSize, *LblFileCount, *LblNaname, *LblFileSousu});
-  view::ViewControls viewControls{.File1 = *File1,
-                                  .File2 = *File2,
-                                  .File3 = *File3,
-                                  .Image1 = *Image1,
-                                  .FrameView = *FrameView,
-                                  .CmdViewMode = *CmdViewMode,
-                                  .CmdNext = *CmdNext,
-                                  .CmdPrevious = *CmdPrevious,
-                                  .CmdDeleatView = *CmdDeleatView,
-                                  .LabelFileSize = *LabelFileSize,
-                                  .LblFileCount = *LblFileCount,
-                                  .LblNaname = *LblNaname,
-                                  .LblFileSousu = *LblFileSousu,
-                                  .LblCopy = *LblCopy,
-                                  .LblIdou = *LblIdou,
-                                  .Label7 = *Label7,
-                                  .Label8 = *Label8,
-                                  .LabelFileSize2 = *LabelFileSize2,
-                                  .CmdCopy = *CmdCopy,
-                                  .CmdMove = *CmdMove,
-                                  .CmdQuiqCopy = *CmdQuiqCopy,
-                                  .CmdQuiqMove = *CmdQuiqMove,
-                                  .CmdAllFile = *CmdAllFile,
-                                  .CmdRename = *CmdRename,
-                                  .CmdDeleat = *CmdDeleat};
-  m_view = std::make_unique<view::ViewMode>(viewControls, state, seams.messages, this);
+  m_viewScreen = std::make_unique<MainViewScreen>(*this);
+  m_view = std::make_unique<view::ViewMode>(*m_viewScreen, state, seams.messages, this);
   m_quick = std::make_unique<transfer::QuickTransfer>(
       transfer::QuickControls{*this, state, *File1, *File2, *ProgressBar1, seams.messages});
   m_newFolder = std::make_unique<transfer::NewFolder>(
@@ -119,7 +95,7 @@ void MainFormRenbanker::showEvent(QShowEvent *event) {
 // ---- Start ----
 
 bool MainFormRenbanker::Form_Load() {
-  // 1. One instance per user.
+  // One instance per user: a second start says so and ends.
   m_instance = std::make_unique<platform::InstanceLock>(QStringLiteral("renbanker"));
   if (!m_instance->acquire()) {
     m_seams.messages.show(this, QStringLiteral("すでにRenbankerは起動されています。"), MessageIcon::Warning,
@@ -130,16 +106,16 @@ bool MainFormRenbanker::Form_Load() {
   // Empty names a killed run claimed on a FAT or exFAT volume and never filled: only now,
   // with no other instance running, can they be told from a run under way.
   platform::removeLeftClaims();
-  // 2, 3. Centred on the screen; the opening animation.
+  // Centred on the screen; the opening animation, before the window shows.
   CenterOnScreen(this);
   AnimateOpening(*this, state);
-  // 4. Menus.
+  // The first extension and the standard mode checked in the menus.
   m_menus->SetStartChoices();
-  // 5. Numbering row (the digit bar's Change sets DigitCount and its text).
+  // The numbering row at its defaults (the digit bar's Change sets DigitCount and its text).
   m_dispatch.untrapped([&] { m_numbering->SetDefaults(); });
   // The home folder could not be shown: the panes show another, and the user learns why.
   if (!m_startProblem.isEmpty()) m_seams.messages.show(this, m_startProblem, MessageIcon::Warning, QString());
-  // 6-8. The two remembered folders; a refused one is reported and ends the restore.
+  // The two remembered folders, left then right; a refused one is reported and ends the restore.
   m_dispatch.trapped([&] {
     const QString left = RememberedFolders::Left(state.SavedPath1);
     if (!left.isEmpty()) Dir1->setPath(left);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MainViewScreen.h"
 #include "MenuCommands.h"
 #include "PaneCommands.h"
 #include "rename/BatchRename.h"
@@ -155,6 +156,7 @@ class MainFormRenbanker : public QMainWindow {
   QString m_startProblem;  // why the panes could not start on the home folder
   Dispatcher m_dispatch;
   std::unique_ptr<platform::InstanceLock> m_instance;
+  std::unique_ptr<MainViewScreen> m_viewScreen;
   std::unique_ptr<view::ViewMode> m_view;
   bool m_centredWithFrame = false;
   // The subsystems' work on this window's controls, made once the controls are.

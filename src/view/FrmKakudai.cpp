@@ -90,6 +90,7 @@ void FrmKakudai::ShowPicture(const Picture &picture, const QString &fileName) {
   ImageKakudai->setPicture(picture);
   setCanvasSize(ImageKakudai->Width(), ImageKakudai->Height());
   Picture2->PaintPicture(picture, 0, 0, Picture2->ScaleWidth(), Picture2->ScaleHeight());
+  m_shrunk = false;
   CmdZoom->setCaption(Shrink);
   SetScroll();
 }
@@ -123,15 +124,15 @@ void FrmKakudai::SetScroll() {
 void FrmKakudai::CmdZoom_Click() {
   m_dispatch.untrapped([&] {
     const Picture &picture = ImageKakudai->Picture();
-    const bool shrink = CmdZoom->Caption() == Shrink;
-    if (shrink || CmdZoom->Caption() == OneToOne) {
-      const double factor = shrink ? ZoomFactor : 1.0;
-      setCanvasSize(float(ImageKakudai->Width() * factor), float(ImageKakudai->Height() * factor));
-      Picture2->PaintPicture(picture, 0, 0, Picture2->ScaleWidth(), Picture2->ScaleHeight());
-      CmdZoom->setCaption(shrink ? OneToOne : Shrink);
-      HScroll1->setValue(0);
-      VScroll1->setValue(0);
-    }
+    // The button offers the other size: "縮小" at the picture's own size, "1 : 1" shrunk.
+    const bool shrink = !m_shrunk;
+    const double factor = shrink ? ZoomFactor : 1.0;
+    setCanvasSize(float(ImageKakudai->Width() * factor), float(ImageKakudai->Height() * factor));
+    Picture2->PaintPicture(picture, 0, 0, Picture2->ScaleWidth(), Picture2->ScaleHeight());
+    m_shrunk = shrink;
+    CmdZoom->setCaption(shrink ? OneToOne : Shrink);
+    HScroll1->setValue(0);
+    VScroll1->setValue(0);
     SetScroll();
   });
 }

@@ -55,6 +55,7 @@ class FrmKakudai : public QWidget {
 
   Dispatcher m_dispatch;
   QString m_fileName;
+  bool m_shrunk = false;  // the canvas shows the picture shrunk, not at its own size
   bool m_sizedWithFrame = false;
 };
 

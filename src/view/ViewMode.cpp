@@ -1,7 +1,8 @@
 #include "ViewMode.h"
 
-#include "platform/FileSystem.h"
+#include "platform/FileTransfer.h"
 #include "toolkit/Failure.h"
+#include "toolkit/FileListBox.h"
 #include "toolkit/FolderText.h"
 #include "toolkit/IndexPointModule.h"
 #include "toolkit/SizeText.h"
@@ -17,10 +18,6 @@ const QString NoFiles = QStringLiteral("ファイルがありません！");
 constexpr qint64 ZoomLimitKilobytes = 500;
 constexpr qint64 ZoomLimitBytes = (ZoomLimitKilobytes + 1) * 1024 - 1;
 
-void setShown(std::initializer_list<QWidget *> controls, bool shown) {
-  for (QWidget *w : controls) w->setVisible(shown);
-}
-
 // The length of a listed file, by its native name.
 qint64 lengthOf(const QString &folder, const QByteArray &name) {
   qint64 length = 0;
@@ -30,14 +27,10 @@ qint64 lengthOf(const QString &folder, const QByteArray &name) {
   return length;
 }
 
-QByteArray nativeFullName(const QString &folder, const QByteArray &name) {
-  return platform::encodePath(folder) + '/' + name;
-}
-
 }  // namespace
 
-ViewMode::ViewMode(const ViewControls &controls, MainFormState &state, MessageSink &messages, QWidget *owner)
-    : c(controls), m_state(state), m_messages(messages), m_owner(owner) {}
+ViewMode::ViewMode(ViewScreen &screen, MainFormState &state, MessageSink &messages, QWidget *owner)
+    : m_screen(screen), m_state(state), m_messages(messages), m_owner(owner) {}
 
 ViewMode::~ViewMode() { delete m_zoom; }
 
@@ -46,42 +39,33 @@ ViewMode::~ViewMode() { delete m_zoom; }
 // The direction follows Image1's visibility, not ViewMode, which every click sets first.
 void ViewMode::Switch() {
   m_state.ViewMode = true;
-  c.File1.Refresh();
-  c.File2.Refresh();
-  c.File3.Refresh();
-  if (c.Image1.isHidden())
+  m_screen.RefreshLists();
+  if (!m_screen.PictureShown())
     enter();
   else
     leave();
 }
 
 void ViewMode::enter() {
-  setShown({&c.FrameView, &c.CmdNext, &c.CmdPrevious, &c.CmdDeleatView}, true);
-  // The display runs nested here, while File3 and Image1 are still hidden.
-  if (c.File3.ListCount() != 0) c.File3.setListIndex(IndexPoint);
-  c.File3.show();
-  c.Image1.show();
-  setShown({&c.LblCopy, &c.LblIdou, &c.Label7, &c.Label8, &c.LabelFileSize2, &c.File1, &c.File2, &c.CmdCopy,
-            &c.CmdMove, &c.CmdAllFile, &c.CmdRename, &c.CmdDeleat, &c.CmdQuiqCopy, &c.CmdQuiqMove},
-           false);
-  c.CmdViewMode.setCaption(QStringLiteral("ﾌｧｲﾙ表示"));
+  m_screen.ShowViewCommands();
+  // The display runs nested here, while the view list and the picture are still hidden.
+  FileListBox &list = m_screen.ViewList();
+  if (list.ListCount() != 0) list.setListIndex(IndexPoint);
+  m_screen.ShowViewListAndPicture();
+  m_screen.HideFileView();
+  m_screen.SetSwitchCaption(QStringLiteral("ﾌｧｲﾙ表示"));
 }
 
 void ViewMode::leave() {
-  setShown({&c.Image1, &c.CmdNext, &c.CmdPrevious, &c.CmdDeleatView, &c.File3, &c.FrameView, &c.LabelFileSize,
-            &c.LblFileSousu, &c.LblNaname, &c.LblFileCount},
-           false);
-  setShown({&c.File2, &c.File1, &c.Label7, &c.Label8}, true);
-  // The entry last shown is selected in File2; its click shows the selection's size.
-  if (c.File2.ListCount() != 0) c.File2.setSelected(IndexPoint, true);
-  if (m_state.QuickMode)
-    setShown({&c.CmdQuiqCopy, &c.CmdQuiqMove}, true);
-  else
-    setShown({&c.CmdCopy, &c.CmdMove}, true);
-  setShown({&c.LblCopy, &c.LblIdou, &c.CmdDeleat, &c.CmdAllFile, &c.CmdRename}, true);
+  m_screen.HideView();
+  m_screen.ShowFileLists();
+  // The entry last shown is selected in the file list; its click shows the selection's size.
+  FileListBox &files = m_screen.FileList();
+  if (files.ListCount() != 0) files.setSelected(IndexPoint, true);
+  m_screen.ShowFileCommands(m_state.QuickMode);
   m_state.ViewMode = false;
   CloseZoom();
-  c.CmdViewMode.setCaption(QStringLiteral("画像表示"));
+  m_screen.SetSwitchCaption(QStringLiteral("画像表示"));
   m_pictures.Clear();  // the file view needs none of them
 }
 
@@ -90,42 +74,45 @@ void ViewMode::leave() {
 // The full name is ViewPath + "/" + the selected entry's name: with none selected, the
 // folder itself.
 QByteArray ViewMode::shownName() const {
-  const int index = c.File3.ListIndex();
-  return index < 0 ? QByteArray() : c.File3.NativeName(index);
+  const FileListBox &list = m_screen.ViewList();
+  const int index = list.ListIndex();
+  return index < 0 ? QByteArray() : list.NativeName(index);
 }
 
 // Lists may hold more than 32,767 entries: positions are counted in 32 bits.
 void ViewMode::Display() {
   CloseZoom();
-  c.LblFileSousu.setCaption(QString::number(c.File3.ListCount()));
-  setShown({&c.LblNaname, &c.LblFileSousu, &c.LblFileCount}, true);
-  c.LblFileCount.setCaption(QString::number(c.File3.ListIndex() + 1));
-  m_state.ViewPath = NormalizeFolderPath(c.File3.Path());
-  c.LabelFileSize.show();
+  const FileListBox &list = m_screen.ViewList();
+  m_screen.SetCount(list.ListCount());
+  m_screen.ShowPositionLabels();
+  m_screen.SetPosition(list.ListIndex() + 1);
+  m_state.ViewPath = NormalizeFolderPath(list.Path());
+  m_screen.ShowSizeLabel();
   const QByteArray name = shownName();
-  c.LabelFileSize.setCaption(FileSizeText(KilobytesOf(lengthOf(m_state.ViewPath, name))));
+  m_screen.SetSize(FileSizeText(KilobytesOf(lengthOf(m_state.ViewPath, name))));
   // The old picture stays until the new one is ready; a picture that cannot be loaded
   // leaves it, and IndexPoint, as they were.
-  c.Image1.setPicture(
-      m_pictures.Load(nativeFullName(m_state.ViewPath, name), {c.Image1.PictureArea(), ZoomLimitBytes}));
-  IndexPoint = c.File3.ListIndex();
+  m_screen.ShowPicture(m_pictures.Load(platform::nativeFullName(m_state.ViewPath, name),
+                                       {m_screen.PictureArea(), ZoomLimitBytes}));
+  IndexPoint = list.ListIndex();
   readAhead(IndexPoint);
 }
 
 // The picture the user will most likely ask for next, read while this one is looked at.
 void ViewMode::readAhead(int shown) {
-  const int count = c.File3.ListCount();
+  const FileListBox &list = m_screen.ViewList();
+  const int count = list.ListCount();
   if (count < 2 || shown < 0) return;
   const int next = ((shown + m_direction) % count + count) % count;
-  m_pictures.Prefetch(nativeFullName(m_state.ViewPath, c.File3.NativeName(next)),
-                      {c.Image1.PictureArea(), ZoomLimitBytes});
+  m_pictures.Prefetch(platform::nativeFullName(m_state.ViewPath, list.NativeName(next)),
+                      {m_screen.PictureArea(), ZoomLimitBytes});
 }
 
 // ---- next and previous ----
 
 // An empty list: the message, and nothing else changes but LastListCount.
 bool ViewMode::refuseEmpty() {
-  m_state.LastListCount = c.File3.ListCount();
+  m_state.LastListCount = m_screen.ViewList().ListCount();
   if (m_state.LastListCount != 0) return false;
   m_messages.show(m_owner, NoFiles, MessageIcon::None, QString());
   return true;
@@ -134,12 +121,13 @@ bool ViewMode::refuseEmpty() {
 void ViewMode::step(int direction) {
   CloseZoom();
   if (refuseEmpty()) return;
-  c.LblFileSousu.setCaption(QString::number(c.File3.ListCount()));
-  int i = c.File3.ListIndex() + direction;
+  FileListBox &list = m_screen.ViewList();
+  m_screen.SetCount(list.ListCount());
+  int i = list.ListIndex() + direction;
   if (i > m_state.LastListCount - 1) i = 0;
   if (i < 0) i = m_state.LastListCount - 1;
   m_direction = direction;
-  c.File3.setListIndex(i);
+  list.setListIndex(i);
 }
 
 void ViewMode::Next() { step(+1); }
@@ -149,18 +137,19 @@ void ViewMode::Previous() { step(-1); }
 
 void ViewMode::DeleteShown(const ShellDelete &shellDelete) {
   if (refuseEmpty()) return;
-  m_state.ViewPath = NormalizeFolderPath(c.File3.Path());
-  const int k = c.File3.ListIndex();
+  FileListBox &list = m_screen.ViewList();
+  m_state.ViewPath = NormalizeFolderPath(list.Path());
+  const int k = list.ListIndex();
   // With no entry selected the full name would be the folder itself: that is never
   // handed to the trash.
   if (k < 0) return;
-  shellDelete(nativeFullName(m_state.ViewPath, c.File3.NativeName(k)));
+  shellDelete(platform::nativeFullName(m_state.ViewPath, list.NativeName(k)));
   // Whatever the operation did (deleted, refused, failed), the list is read again and a
   // neighbour, or the same file again, is shown.
-  c.File3.Refresh();
-  m_state.LastListCount = c.File3.ListCount();
+  list.Refresh();
+  m_state.LastListCount = list.ListCount();
   if (k > m_state.LastListCount || m_state.LastListCount == 0) return;
-  c.File3.setListIndex(k == m_state.LastListCount ? 0 : k);
+  list.setListIndex(k == m_state.LastListCount ? 0 : k);
 }
 
 // ---- the zoom window ----
@@ -180,7 +169,8 @@ void ViewMode::OpenZoom() {
   m_zoom->show();
   m_zoom->raise();
   m_zoom->activateWindow();
-  m_zoom->ShowPicture(c.Image1.Picture(), FullFileName(m_state.ViewPath, platform::decodeName(shownName())));
+  m_zoom->ShowPicture(m_screen.ShownPicture(),
+                      FullFileName(m_state.ViewPath, platform::decodeName(shownName())));
 }
 
 void ViewMode::CloseZoom() {

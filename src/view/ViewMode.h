@@ -2,10 +2,7 @@
 
 #include "FrmKakudai.h"
 #include "PictureCache.h"
-#include "toolkit/CommandButton.h"
-#include "toolkit/FileListBox.h"
-#include "toolkit/ImageBox.h"
-#include "toolkit/Label.h"
+#include "ViewScreen.h"
 #include "toolkit/MainFormState.h"
 #include "toolkit/MessageSink.h"
 
@@ -15,25 +12,13 @@
 
 namespace rb::view {
 
-// The main window's controls that view mode shows, hides and reads.
-struct ViewControls {
-  FileListBox &File1, &File2, &File3;
-  ImageBox &Image1;
-  QWidget &FrameView;
-  CommandButton &CmdViewMode, &CmdNext, &CmdPrevious, &CmdDeleatView;
-  Label &LabelFileSize, &LblFileCount, &LblNaname, &LblFileSousu;
-  // The file view's controls, which view mode hides
-  Label &LblCopy, &LblIdou, &Label7, &Label8, &LabelFileSize2;
-  CommandButton &CmdCopy, &CmdMove, &CmdQuiqCopy, &CmdQuiqMove, &CmdAllFile, &CmdRename, &CmdDeleat;
-};
-
 // View mode: the right folder's files one picture at a time in the main window, and the
 // zoom window. Each command is the work of one handler of the main window, which runs it
 // under its error trap (or none, as each says). Next, previous and the switch never draw:
 // they set File3.ListIndex, and the nested click of File3 runs Display.
 class ViewMode {
  public:
-  ViewMode(const ViewControls &controls, MainFormState &state, MessageSink &messages, QWidget *owner);
+  ViewMode(ViewScreen &screen, MainFormState &state, MessageSink &messages, QWidget *owner);
   ~ViewMode();
 
   void Switch();    // click of CmdViewMode
@@ -59,7 +44,7 @@ class ViewMode {
   QByteArray shownName() const;
   void readAhead(int shown);
 
-  ViewControls c;
+  ViewScreen &m_screen;
   MainFormState &m_state;
   MessageSink &m_messages;
   QWidget *m_owner;
