@@ -5,7 +5,7 @@
 //   opening 変換のプレビュー for the whole folder against listing the same folder into
 //   the file list                                                    target <= 2x
 //
-//   bench_journal [files] [rounds]     (default 30000 5)
+//   bench_journal [files] [rounds]     (default 30000 7, never fewer than 7)
 #include "BenchHomes.h"
 #include "BenchWindow.h"
 #include "Timing.h"
@@ -56,7 +56,7 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   const int count = argc > 1 ? std::atoi(argv[1]) : 30000;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  const int rounds = roundsArgument(argc, argv, 2, MinRounds);
 
   BenchWindow window;
   auto &w = window.w;
@@ -106,29 +106,24 @@ int main(int argc, char **argv) {
     });
   };
 
-  std::vector<double> withJournal, without, preview, listed;
+  Rounds journal, preview;
   for (int r = 0; r < rounds; ++r) {
     const QString tag = QString::number(r);
     const std::vector<QString> f =
         makeFolders(root.path(), {QStringLiteral("journal-") + tag, QStringLiteral("none-") + tag}, count);
-    // Alternate which side goes first, so neither always meets the colder disk.
-    if (r % 2) without.push_back(windowRun(f[1], false));
-    withJournal.push_back(windowRun(f[0], true));
-    if (!(r % 2)) without.push_back(windowRun(f[1], false));
+    journal.take([&] { return windowRun(f[0], true); }, [&] { return windowRun(f[1], false); });
 
     const std::vector<QString> p = makeFolders(root.path(), {QStringLiteral("preview-") + tag}, count);
     listing(p[0]);  // both sides meet the folder read once before
-    if (r % 2) listed.push_back(listing(p[0]));
-    preview.push_back(previewOpen(p[0]));
-    if (!(r % 2)) listed.push_back(listing(p[0]));
+    preview.take([&] { return previewOpen(p[0]); }, [&] { return listing(p[0]); });
     w.Dir2->setPath(root.path());
     for (const QString &done : f) QDir(done).removeRecursively();
     QDir(p[0]).removeRecursively();
   }
 
-  std::printf("%d files, %d rounds\n", count, rounds);
-  reportRounds("every file selected: two-phase, 2 renames per file", "with the journal", withJournal,
-               "journal switched off", without, 1.05);
-  reportRounds("the preview of every file", "preview opened", preview, "folder listed", listed, 2.0);
+  std::printf("%d files, %d interleaved rounds of each side\n", count, rounds);
+  reportRounds("every file selected: two-phase, 2 renames per file", "with the journal",
+               "journal switched off", journal, 1.05);
+  reportRounds("the preview of every file", "preview opened", "folder listed", preview, 2.0);
   return 0;
 }

@@ -179,27 +179,23 @@ int main(int argc, char **argv) {
     return 1;
   }
 
-  std::vector<double> plain, list;
-  for (int rep = 0; rep < 7; ++rep) {
-    // Lists keep one reading of a folder until the event loop next runs (start-up lists
-    // the right folder three times); every measured listing must read the folder.
-    QCoreApplication::processEvents();
-    plain.push_back(msOf([&] { plainListing(folder, patterns); }));
-    list.push_back(msOf([&] { box.setPath(dir.path()); }));
-  }
-  const double p = median(plain), l = median(list), ratio = l / p;
+  // Lists keep one reading of a folder until the event loop next runs (start-up lists the
+  // right folder three times); every measured listing must read the folder.
+  const Rounds listing = interleaved(
+      MinRounds,
+      [&] {
+        QCoreApplication::processEvents();
+        return msOf([&] { box.setPath(dir.path()); });
+      },
+      [&] { return msOf([&] { plainListing(folder, patterns); }); });
   std::printf("files: %d, listed: %zu\n", files, plainCount);
-  std::printf(
-      "plain listing (readdir + match + natural sort, std::string): %8.1f ms (median of 7, best %.1f)\n", p,
-      *std::min_element(plain.begin(), plain.end()));
-  std::printf("FileListBox::setPath(\"%s\"):                     %8.1f ms (median of 7, best %.1f)\n",
-              qPrintable(pattern), l, *std::min_element(list.begin(), list.end()));
-  std::printf("ratio: %.2fx   target <= 1.5x: %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
+  const bool met = reportRounds(qPrintable(QStringLiteral("FileListBox::setPath(\"%1\")").arg(pattern)),
+                                "FileListBox", "readdir + match + natural sort", listing, 1.5);
 
   const double small = selectEachOf(3000), large = selectEachOf(30000);
   std::printf(
       "select each entry by setSelected: %.3f us per call of 3,000, %.3f us per call of 30,000 "
       "(%.2fx; linear: about 1x)\n",
       small, large, large / small);
-  return ratio <= 1.5 ? 0 : 2;
+  return met ? 0 : 2;
 }

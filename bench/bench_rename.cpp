@@ -5,7 +5,7 @@
 //   every file selected: 2 x files renames (temporary, then final)    target <= 1.2x
 //   a third selected:     files / 3 renames, straight to final names   target <= 1.2x
 //
-//   bench_rename [files] [rounds]     (default 30000 5)
+//   bench_rename [files] [rounds]     (default 30000 7, never fewer than 7)
 #include "BenchHomes.h"
 #include "BenchWindow.h"
 #include "Timing.h"
@@ -113,7 +113,7 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   const int count = argc > 1 ? std::atoi(argv[1]) : 30000;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  const int rounds = roundsArgument(argc, argv, 2, MinRounds);
 
   BenchWindow window;
   auto &w = window.w;
@@ -145,36 +145,30 @@ int main(int argc, char **argv) {
     return ms;
   };
 
-  std::vector<double> ownAll, plainAllMs, ownThird, plainThirdMs;
+  Rounds all, third;
   for (int r = 0; r < rounds; ++r) {
     // Fresh folders under new names each time, so the window's lists always move.
     const QString tag = QString::number(r);
     const auto [a, b] = makeFolders(root.path(), QStringLiteral("window-all-") + tag,
                                     QStringLiteral("plain-all-") + tag, count);
-    const PlainRun all = plainAll(b, count);
-    // Alternate which side goes first, so neither always meets the colder disk.
-    if (r % 2) plainAllMs.push_back(msOf([&] { all.run(); }));
-    ownAll.push_back(windowRun(a, true));
-    if (!(r % 2)) plainAllMs.push_back(msOf([&] { all.run(); }));
+    const PlainRun plainAllRun = plainAll(b, count);
+    all.take([&] { return windowRun(a, true); }, [&] { return msOf([&] { plainAllRun.run(); }); });
     expectFinal(a, count);
     expectFinal(b, count);
 
     const auto [c, d] = makeFolders(root.path(), QStringLiteral("window-third-") + tag,
                                     QStringLiteral("plain-third-") + tag, count);
-    const PlainRun third = plainThird(d, count);
-    if (r % 2) plainThirdMs.push_back(msOf([&] { third.run(); }));
-    ownThird.push_back(windowRun(c, false));
-    if (!(r % 2)) plainThirdMs.push_back(msOf([&] { third.run(); }));
+    const PlainRun plainThirdRun = plainThird(d, count);
+    third.take([&] { return windowRun(c, false); }, [&] { return msOf([&] { plainThirdRun.run(); }); });
     expectFinal(c, (count + 2) / 3);
     expectFinal(d, (count + 2) / 3);
     w.Dir2->setPath(root.path());
     for (const QString &done : {a, b, c, d}) QDir(done).removeRecursively();
   }
 
-  std::printf("%d files, median of %d rounds each; the notice shown in every run\n", count, rounds);
-  reportRounds("every file selected: two-phase, 2 renames per file", "Renbanker", ownAll, "renameat2 loop",
-               plainAllMs, 1.2);
-  reportRounds("a third selected: direct, 1 rename per selected file", "Renbanker", ownThird,
-               "renameat2 loop", plainThirdMs, 1.2);
+  std::printf("%d files, %d interleaved rounds of each side; the notice shown in every run\n", count, rounds);
+  reportRounds("every file selected: two-phase, 2 renames per file", "Renbanker", "renameat2 loop", all, 1.2);
+  reportRounds("a third selected: direct, 1 rename per selected file", "Renbanker", "renameat2 loop", third,
+               1.2);
   return 0;
 }

@@ -52,15 +52,6 @@ qint64 plainSizes(const QStringList &fullNames) {
   return total;
 }
 
-void report(const char *what, double own, const char *baseline, double plain, double target) {
-  const double ratio = own / plain;
-  std::printf("%s\n", what);
-  std::printf("  Renbanker   %9.2f ms\n", own);
-  std::printf("  %-11s %9.2f ms\n", baseline, plain);
-  std::printf("  ratio %.2fx   target <= %.1fx: %s\n", ratio, target,
-              ratio <= target ? "target met" : "target NOT met");
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -101,26 +92,33 @@ int main(int argc, char **argv) {
   w.CmdAllFile_Click();
   clickWithAllSelected();
 
-  std::vector<double> selectAll, listing, refresh, display, stats;
+  Rounds selectAll, display;
+  std::vector<double> refresh;
   const int rounds = 9;
   for (int r = 0; r < rounds; ++r) {
     w.File2->Refresh();  // clears the selection
     QCoreApplication::processEvents();
-    listing.push_back(msOf([&] { plainListing(nativeFolder); }));
     // Each with the repaint it asks for.
-    selectAll.push_back(msOf([&] {
-      w.CmdAllFile_Click();
-      QCoreApplication::processEvents();
-    }));
+    selectAll.take(
+        [&] {
+          return msOf([&] {
+            w.CmdAllFile_Click();
+            QCoreApplication::processEvents();
+          });
+        },
+        [&] { return msOf([&] { plainListing(nativeFolder); }); });
     for (int i = 0; i < count; ++i)
       if (!w.File2->Selected(i)) return 2;
     w.File2->setListIndex(r);  // a fresh click each round, never at the list's end
     QCoreApplication::processEvents();
-    stats.push_back(msOf([&] { plainSizes(fullNames); }));
-    display.push_back(msOf([&] {
-      clickWithAllSelected();
-      QCoreApplication::processEvents();
-    }));
+    display.take(
+        [&] {
+          return msOf([&] {
+            clickWithAllSelected();
+            QCoreApplication::processEvents();
+          });
+        },
+        [&] { return msOf([&] { plainSizes(fullNames); }); });
     refresh.push_back(msOf([&] { w.File2->Refresh(); }));
   }
   const QString shown = w.LabelFileSize2->Caption();
@@ -129,9 +127,9 @@ int main(int argc, char **argv) {
     return 2;
   }
 
-  std::printf("%d files, median of %d rounds each\n", count, rounds);
-  report("select-all (全選択)", median(selectAll), "listing", median(listing), 1.0);
+  std::printf("%d files, %d interleaved rounds of each side\n", count, rounds);
+  reportRounds("select-all (全選択)", "Renbanker", "listing", selectAll, 1.0);
   std::printf("  (for scale: File2 re-listing the folder, sorted and matched: %.2f ms)\n", median(refresh));
-  report("size display, one click with all selected", median(display), "stat loop", median(stats), 1.5);
+  reportRounds("size display, one click with all selected", "Renbanker", "stat loop", display, 1.5);
   return 0;
 }

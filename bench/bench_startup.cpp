@@ -4,7 +4,7 @@
 // from its start to the paint it reports, measured in turn in one run. A bare window
 // without a caption is measured for scale.
 //
-//   bench_startup [rounds]     (default 21)
+//   bench_startup [rounds]     (default 21, never fewer than 7)
 #include "BenchHomes.h"
 #include "Timing.h"
 
@@ -42,7 +42,7 @@ double runOnce(const QString &program) {
 int main(int argc, char **argv) {
   const BenchHomes root;
   QCoreApplication app(argc, argv);
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+  const int rounds = roundsArgument(argc, argv, 1, 21);
 
   const QString pictures = root.path() + QStringLiteral("/pictures");
   QDir().mkpath(pictures);
@@ -63,20 +63,15 @@ int main(int argc, char **argv) {
   const QString renbanker = dir + QStringLiteral("/startup_renbanker");
   for (const QString &program : {bare, caption, renbanker}) runOnce(program);  // warm the caches
 
-  std::vector<double> bareTimes, captionTimes, ownTimes, ratios;
+  std::vector<double> bareTimes;
+  Rounds startup;
   for (int i = 0; i < rounds; ++i) {
     bareTimes.push_back(runOnce(bare));
-    captionTimes.push_back(runOnce(caption));
-    ownTimes.push_back(runOnce(renbanker));
-    ratios.push_back(ownTimes.back() / captionTimes.back());
+    startup.take([&] { return runOnce(renbanker); }, [&] { return runOnce(caption); });
   }
-  const double b = median(bareTimes), c = median(captionTimes), r = median(ownTimes);
-  const double ratio = median(ratios);
-  std::printf("start-up to the first complete paint, median of %d runs each\n", rounds);
-  std::printf("  bare window, no caption             %8.1f ms  (for scale)\n", b);
-  std::printf("  bare window, one Japanese caption   %8.1f ms  (the program's font set-up)\n", c);
-  std::printf("  Renbanker, both panes on 1,000 pictures %4.1f ms\n", r);
-  std::printf("  ratio %.2fx (median of the rounds' ratios)   target <= 1.5x: %s\n", ratio,
-              ratio <= 1.5 ? "target met" : "target NOT met");
+  std::printf("start-up to the first complete paint, %d interleaved rounds of each\n", rounds);
+  std::printf("  (for scale: a bare window, no caption, %.1f ms median)\n", median(bareTimes));
+  reportRounds("Renbanker, both panes on 1,000 pictures, against a window with one Japanese caption",
+               "Renbanker", "one Japanese caption", startup, 1.5);
   return 0;
 }

@@ -69,21 +69,12 @@ QImage photo(quint32 seed) {
   return image;
 }
 
-void report(const char *what, double own, double plain, double target) {
-  const double ratio = own / plain;
-  std::printf("%s\n", what);
-  std::printf("  Renbanker          %9.2f ms\n", own);
-  std::printf("  full decode+scale  %9.2f ms\n", plain);
-  std::printf("  ratio %.3fx   target <= %.1fx: %s\n", ratio, target,
-              ratio <= target ? "target met" : "target NOT met");
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
   const BenchHomes root;
   QApplication app(argc, argv);
-  const int distinct = argc > 1 ? std::max(2, std::atoi(argv[1])) : 10;
+  const int distinct = argc > 1 ? std::max(MinRounds, std::atoi(argv[1])) : 10;
   constexpr int Files = 200;
 
   const QString folder = root.path() + QStringLiteral("/photos");
@@ -153,16 +144,17 @@ int main(int argc, char **argv) {
   plain(0);  // plug-ins loaded, caches warm on both sides
   cache.WaitForReadAhead();
 
-  std::vector<double> cold, full;
+  // Each round decodes in full the picture shown at that moment: the one the press brought,
+  // or the one before it when the decode goes first.
+  Rounds cold;
   cache.setPrefetching(false);
   for (int i = 0; i < distinct; ++i) {
     cache.Clear();
-    cold.push_back(msOf(press));
-    full.push_back(msOf([&] { plain(shown()); }));
+    cold.take([&] { return msOf(press); }, [&] { return msOf([&] { plain(shown()); }); });
   }
-  report("next, cold (nothing read ahead)", median(cold), median(full), 0.5);
+  reportRounds("next, cold (nothing read ahead)", "Renbanker", "full decode+scale", cold, 0.5);
 
-  std::vector<double> paced;
+  Rounds paced;
   cache.setPrefetching(true);
   cache.Clear();
   press();
@@ -173,9 +165,9 @@ int main(int argc, char **argv) {
       QCoreApplication::processEvents();
       QThread::msleep(5);
     }
-    paced.push_back(msOf(press));
+    paced.take([&] { return msOf(press); }, [&] { return msOf([&] { plain(shown()); }); });
   }
-  report("next, one press every 300 ms", median(paced), median(full), 0.1);
+  reportRounds("next, one press every 300 ms", "Renbanker", "full decode+scale", paced, 0.1);
 
   return 0;
 }
