@@ -10,6 +10,7 @@ packages=(
   locales
   fusefat exfat-fuse exfatprogs dosfstools trash-cli fuse3 libfuse3-dev pkgconf
   qt6-image-formats-plugins
+  libexiv2-dev
 )
 
 missing=()

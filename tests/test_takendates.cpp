@@ -1,0 +1,204 @@
+// The dates pictures were taken, read from real files: each kind of EXIF block a camera,
+// a phone or a broken writer leaves, the fall back to the modified time, and a few
+// hundred hostile blocks that must give no date rather than a crash or a hang. Then the
+// session's store of dates: one read per file, a changed file read again.
+#include "ExifJpeg.h"
+#include "TestSupport.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderHandle.h"
+#include "rename/DateReader.h"
+#include "rename/TakenDates.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <optional>
+
+using rb::rename::DateReader::Read;
+using rbtest::ExifFields;
+using rbtest::TestDir;
+
+namespace {
+
+qint64 LocalNs(const char *text, qint64 fractionNs = 0) {
+  const QDateTime at =
+      QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  return at.toMSecsSinceEpoch() * 1'000'000 + fractionNs;
+}
+
+QByteArray Native(const QString &path) { return rb::platform::encodePath(path); }
+
+void SetModified(const QString &path, const QDateTime &when) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::ReadWrite));
+  QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+}  // namespace
+
+class TestTakenDates : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Which date each kind of file gives: none (-1) where the modified time must be used.
+  void readsTheDateTaken_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("expected");
+    const QByteArray jpeg = rbtest::smallJpeg();
+    const auto with = [&](ExifFields f) { return rbtest::jpegWithExif(jpeg, f); };
+    QTest::newRow("original") << with({.original = "2024:05:01 13:45:07"}) << LocalNs("2024-05-01 13:45:07");
+    QTest::newRow("original with subseconds")
+        << with({.original = "2024:05:01 13:45:07", .originalSub = "25"})
+        << LocalNs("2024-05-01 13:45:07", 250'000'000);
+    QTest::newRow("subseconds of nine digits, and more cut")
+        << with({.original = "2024:05:01 13:45:07", .originalSub = "1234567891"})
+        << LocalNs("2024-05-01 13:45:07", 123'456'789);
+    QTest::newRow("original before digitized")
+        << with({.original = "2020:01:02 03:04:05", .digitized = "2021:01:01 00:00:00"})
+        << LocalNs("2020-01-02 03:04:05");
+    QTest::newRow("digitized only, its own subseconds")
+        << with({.digitized = "2019:12:31 23:59:59", .digitizedSub = "5"})
+        << LocalNs("2019-12-31 23:59:59", 500'000'000);
+    QTest::newRow("original of zeros, digitized used")
+        << with({.original = "0000:00:00 00:00:00", .digitized = "2018:06:01 10:00:00"})
+        << LocalNs("2018-06-01 10:00:00");
+    QTest::newRow("zeros only") << with({.original = "0000:00:00 00:00:00"}) << qint64(-1);
+    QTest::newRow("blanks") << with({.original = "    :  :     :  :  "}) << qint64(-1);
+    QTest::newRow("a 31st of June") << with({.original = "2024:06:31 10:00:00"}) << qint64(-1);
+    QTest::newRow("hour 25") << with({.original = "2024:06:01 25:00:00"}) << qint64(-1);
+    QTest::newRow("text too short") << with({.original = "2024:06:01"}) << qint64(-1);
+    QTest::newRow("EXIF without dates") << with({}) << qint64(-1);
+    QTest::newRow("with a maker note and a thumbnail") << with({.original = "2023:03:03 03:03:03",
+                                                                .makerNoteBytes = 40000,
+                                                                .thumbnail = rbtest::smallJpeg(7)})
+                                                       << LocalNs("2023-03-03 03:03:03");
+    QTest::newRow("no EXIF") << jpeg << qint64(-1);
+    // The segment says it is longer than the file: the file ends inside it.
+    const QByteArray whole = with({.original = "2024:05:01 13:45:07", .makerNoteBytes = 2000});
+    QTest::newRow("EXIF segment cut short") << whole.left(600) << qint64(-1);
+    QTest::newRow("EXIF segment's length past its end")
+        << rbtest::jpegWithExifPayload(jpeg, rbtest::exifTiff({.original = "2024:05:01 13:45:07"}), 0xfff0)
+        << qint64(-1);
+    QTest::newRow("empty file") << QByteArray() << qint64(-1);
+    QTest::newRow("not a picture") << QByteArray("just some text, not a picture at all") << qint64(-1);
+    QTest::newRow("PNG") << rbtest::encodePicture(rbtest::photoLike(8, 8), "png") << qint64(-1);
+  }
+
+  void readsTheDateTaken() {
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, expected);
+    TestDir dir;
+    const QString path = dir.write(QStringLiteral("IMG_0001.jpg"), file);
+    const std::optional<qint64> taken = Read(Native(path));
+    if (expected < 0) {
+      QVERIFY2(!taken, qPrintable(QString::number(taken.value_or(0))));
+    } else {
+      QVERIFY(taken);
+      QCOMPARE(*taken, expected);
+    }
+  }
+
+  // Hostile blocks, seeded so a failure can be run again: random bytes where the block
+  // goes, random bytes behind a valid TIFF header, and real blocks with bytes changed.
+  // Each read must come back; a date it still finds must be a real one.
+  void hostileBlocksGiveNoDateOrARealOne() {
+    TestDir dir;
+    const QByteArray jpeg = rbtest::smallJpeg();
+    const QByteArray real = rbtest::exifTiff({.original = "2024:05:01 13:45:07",
+                                              .originalSub = "5",
+                                              .digitized = "2024:05:01 13:45:08",
+                                              .makerNoteBytes = 300,
+                                              .thumbnail = rbtest::smallJpeg(3)});
+    constexpr int Cases = 400;
+    int dated = 0;
+    for (int seed = 0; seed < Cases; ++seed) {
+      QRandomGenerator random{quint32(seed)};
+      QByteArray payload;
+      switch (seed % 3) {
+        case 0:
+          payload.resize(random.bounded(1, 3000));
+          for (char &c : payload) c = char(random.bounded(256));
+          break;
+        case 1:
+          payload = QByteArray("II*\0\x08\0\0\0", 8);
+          for (int i = random.bounded(1, 2000); i > 0; --i) payload += char(random.bounded(256));
+          break;
+        default:
+          payload = real;
+          for (int i = random.bounded(1, 12); i > 0; --i)
+            payload[random.bounded(int(payload.size()))] = char(random.bounded(256));
+          if (random.bounded(4) == 0) payload.truncate(random.bounded(int(payload.size())));
+          break;
+      }
+      const QString path =
+          dir.write(QStringLiteral("fuzz%1.jpg").arg(seed), rbtest::jpegWithExifPayload(jpeg, payload));
+      const std::optional<qint64> taken = Read(Native(path));
+      if (!taken) continue;
+      ++dated;
+      const QDateTime at = QDateTime::fromMSecsSinceEpoch(*taken / 1'000'000);
+      QVERIFY2(at.isValid() && at.date().year() >= 1 && at.date().year() <= 9999, qPrintable(path));
+    }
+    qInfo("%d of %d hostile blocks still gave a date", dated, Cases);
+  }
+
+  // The store reads each file once per identity: a second look reads nothing, a file whose
+  // content or time changed is read again; files without a date get their modified time.
+  void storeReadsEachFileOnce() {
+    TestDir dir;
+    const QByteArray jpeg = rbtest::smallJpeg();
+    dir.write(QStringLiteral("a.jpg"), rbtest::jpegWithExif(jpeg, {.original = "2024:05:01 13:45:07"}));
+    dir.write(QStringLiteral("b.jpg"), jpeg);
+    const QDateTime bTime = QDateTime::fromString(QStringLiteral("2020-02-02T02:02:02.5"), Qt::ISODateWithMs);
+    SetModified(dir.file(QStringLiteral("b.jpg")), bTime);
+    dir.write(QStringLiteral("c.jpg"), rbtest::jpegWithExif(jpeg, {.original = "2010:10:10 10:10:10"}));
+    rb::platform::FolderHandle folder;
+    QVERIFY(folder.open(dir.path()).ok());
+    const std::vector<QByteArray> names = {"c.jpg", "a.jpg", "b.jpg", "missing.jpg"};
+    rb::rename::TakenDates dates;
+    const auto check = [&](const std::vector<rb::rename::TakenDate> &got) {
+      QCOMPARE(got.size(), size_t(4));
+      QCOMPARE(got[0].ns, LocalNs("2010-10-10 10:10:10"));
+      QCOMPARE(int(got[0].source), int(rb::rename::DateSource::Taken));
+      QCOMPARE(got[1].ns, LocalNs("2024-05-01 13:45:07"));
+      QCOMPARE(got[2].ns, bTime.toMSecsSinceEpoch() * 1'000'000);
+      QCOMPARE(int(got[2].source), int(rb::rename::DateSource::Modified));
+      QCOMPARE(int(got[3].source), int(rb::rename::DateSource::Modified));
+    };
+    check(dates.Of(folder, names));
+    QCOMPARE(dates.reads(), size_t(3));
+    check(dates.Of(folder, names));
+    QCOMPARE(dates.reads(), size_t(3));
+    dir.write(QStringLiteral("a.jpg"), rbtest::jpegWithExif(jpeg, {.original = "2025:01:01 00:00:00"}));
+    // Changed as an editor changes it: the same size, a later time (set, as the layer may
+    // count time coarser than the two writes lie apart).
+    SetModified(dir.file(QStringLiteral("a.jpg")), QDateTime::currentDateTime().addSecs(5));
+    const std::vector<rb::rename::TakenDate> again = dates.Of(folder, {"a.jpg", "c.jpg"});
+    QCOMPARE(dates.reads(), size_t(4));
+    QCOMPARE(again[0].ns, LocalNs("2025-01-01 00:00:00"));
+  }
+
+  // Many files on the store's threads come back each in its own place.
+  void manyFilesKeepTheirPlaces() {
+    TestDir dir;
+    const QByteArray jpeg = rbtest::smallJpeg();
+    std::vector<QByteArray> names;
+    for (int i = 0; i < 300; ++i) {
+      const QString name = QStringLiteral("p%1.jpg").arg(i);
+      dir.write(name, rbtest::jpegWithExif(jpeg, {.original = QStringLiteral("2001:01:01 00:%1:%2")
+                                                                  .arg(i / 60, 2, 10, QLatin1Char('0'))
+                                                                  .arg(i % 60, 2, 10, QLatin1Char('0'))
+                                                                  .toStdString()}));
+      names.push_back(name.toUtf8());
+    }
+    rb::platform::FolderHandle folder;
+    QVERIFY(folder.open(dir.path()).ok());
+    rb::rename::TakenDates dates;
+    const std::vector<rb::rename::TakenDate> got = dates.Of(folder, names);
+    for (int i = 0; i < 300; ++i)
+      QCOMPARE(got[size_t(i)].ns, LocalNs("2001-01-01 00:00:00") + qint64(i) * 1'000'000'000);
+  }
+};
+
+RBTEST_MAIN(TestTakenDates)
+#include "test_takendates.moc"
