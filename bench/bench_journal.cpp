@@ -11,7 +11,6 @@
 #include "Timing.h"
 #include "app/MainFormRenbanker.h"
 #include "rename/FrmPreview.h"
-#include "rename/JournalStore.h"
 #include "rename/PreviewModel.h"
 
 #include <QApplication>
@@ -77,9 +76,9 @@ int main(int argc, char **argv) {
   // The window's run, from the click to the handler's end.
   auto windowRun = [&](const QString &folder, bool journal) {
     selectAll(folder);
-    rb::rename::JournalStore::SwitchOff(!journal);
+    window.journal.on = journal;
     const double ms = msOf([&] { w.CmdRename->click(); });
-    rb::rename::JournalStore::SwitchOff(false);
+    window.journal.on = true;
     if (w.File2->ListCount() != count || !QFile::exists(folder + QStringLiteral("/photo00000.jpg")))
       std::exit(2);
     return ms;

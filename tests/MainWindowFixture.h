@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ListContents.h"
+#include "RunHooks.h"
 #include "TestSupport.h"
 #include "app/MainFormRenbanker.h"
 
@@ -8,11 +9,12 @@
 
 namespace rbtest {
 
-// The real main window, built as the program builds it, its message boxes recorded; its
-// start sequence not run yet.
+// The real main window, built as the program builds it, its message boxes recorded and its
+// rename runs watched; its start sequence not run yet.
 struct BuiltWindow {
   RecordingMessages messages;
-  rb::MainFormRenbanker w{rb::Seams{messages}};
+  RunHooks runs;
+  rb::MainFormRenbanker w{rb::Seams{messages, &runs}};
 };
 
 // The real main window after its start sequence, shown.

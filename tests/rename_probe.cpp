@@ -12,8 +12,8 @@
 // --select third selects every third file (a direct run); --undo presses ファイル → 元に戻す
 // instead of "変換"; --start-only starts (and recovers) and ends.
 #include "PrintedMessages.h"
+#include "RunHooks.h"
 #include "app/Startup.h"
-#include "rename/StepRun.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -27,6 +27,7 @@ int main(int argc, char **argv) {
   rb::PrepareApplication(app);
   if (argc < 2) return 2;
   rbtest::PrintedMessages messages;
+  rbtest::RunHooks runs;
   QString select = QStringLiteral("all");
   bool undo = false, startOnly = false;
   for (int i = 2; i < argc; ++i) {
@@ -37,9 +38,9 @@ int main(int argc, char **argv) {
       ++i;
     } else if (arg == QLatin1String("--kill-after")) {
       const size_t after = size_t(value.toULongLong());
-      rb::rename::StepRun::SetAfterRename([after](size_t done) {
+      runs.afterRename = [after](size_t done) {
         if (done == after) std::raise(SIGKILL);
-      });
+      };
       ++i;
     } else if (arg == QLatin1String("--select")) {
       select = value;
@@ -50,7 +51,7 @@ int main(int argc, char **argv) {
       startOnly = true;
     }
   }
-  auto w = rb::StartMainWindow(rb::Seams{messages});
+  auto w = rb::StartMainWindow(rb::Seams{messages, &runs});
   if (!w) return 3;
   if (startOnly) return 0;
   if (undo) {

@@ -13,7 +13,6 @@
 #include "rename/JournalRecord.h"
 #include "rename/JournalStore.h"
 #include "rename/PreviewModel.h"
-#include "rename/StepRun.h"
 #include "toolkit/RunGuard.h"
 
 #include <QLabel>
@@ -203,12 +202,11 @@ class TestJournal : public QObject {
     Window win;
     std::optional<JournalRecord> seen;
     QString seenWhy;
-    rb::rename::StepRun::SetAfterRename([&](size_t done) {
+    win.runs.afterRename = [&](size_t done) {
       if (done != 1) return;
       const std::vector<JournalStore::Listed> open = JournalStore::Unfinished();
       if (open.size() == 1) seen = JournalStore::Read(open.front().path, seenWhy);
-    });
-    const auto unhook = qScopeGuard([] { rb::rename::StepRun::SetAfterRename({}); });
+    };
     win.run(dir.path(), select + S("|p|1|1"));
     QCOMPARE(win.messages.texts(), QStringList());
 
@@ -342,8 +340,7 @@ class TestJournal : public QObject {
     byHand(dir, changes);
     for (const QString &a : answers) win.messages.answerNext(S("undo"), a);
     int renamed = 0;
-    rb::rename::StepRun::SetAfterRename([&](size_t) { ++renamed; });
-    const auto unhook = qScopeGuard([] { rb::rename::StepRun::SetAfterRename({}); });
+    win.runs.afterRename = [&](size_t) { ++renamed; };
     for (qsizetype i = 0; i < qMax<qsizetype>(answers.size(), 1); ++i) w.FileUndo->trigger();
     QCOMPARE(renamed, renames);
 
@@ -424,11 +421,10 @@ class TestJournal : public QObject {
     QVERIFY(!win.w.FrmHenkancyu.window());
     int shown = 0;
     bool guarded = true;
-    rb::rename::StepRun::SetAfterRename([&](size_t) {
+    win.runs.afterRename = [&](size_t) {
       guarded &= rb::RunGuard::Running();
       shown += win.w.FrmHenkancyu.isShown() ? 1 : 0;
-    });
-    const auto unhook = qScopeGuard([] { rb::rename::StepRun::SetAfterRename({}); });
+    };
     win.messages.answerNext(S("undo"), rb::Captions::Yes);
     win.w.FileUndo->trigger();
     rbtest::VerifyFolder(dir, files);

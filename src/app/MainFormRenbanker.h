@@ -35,9 +35,11 @@ class InstanceLock;
 
 namespace rb {
 
-// What waits for a person, handed to the windows so tests can answer for the user.
+// What waits for a person, handed to the windows so tests can answer for the user; and
+// what tests and benchmarks watch of the rename runs (the program hands none).
 struct Seams {
   MessageSink &messages;
+  rename::RunProbe *runProbe = nullptr;
 };
 
 // The program's one main window: both panes, the numbering row, the command buttons
@@ -147,6 +149,7 @@ class MainFormRenbanker : public QMainWindow {
   void exitProgram();
   void unloadZoomWindow();
   rename::RenameTarget renameTarget();
+  void renamed(const rename::RenameOutcome &outcome);
   rename::JournalRunTarget journalTarget();
   void folderRenamed(const QString &folder);
   void updateUndoItem();

@@ -43,7 +43,8 @@ bool MainFormRenbanker::refusedInViewMode() {
 }
 
 rename::JournalRunTarget MainFormRenbanker::journalTarget() {
-  return {*this, m_seams.messages, FrmHenkancyu, [this](const QString &folder) { folderRenamed(folder); }};
+  return {*this, m_seams.messages, FrmHenkancyu, [this](const QString &folder) { folderRenamed(folder); },
+          m_seams.runProbe};
 }
 
 // The lists that show a folder whose names an undo or a recovery changed read it again.

@@ -14,8 +14,18 @@ void MainFormRenbanker::CmdKaishibanReset_Click() {
 }
 
 void MainFormRenbanker::CmdRename_Click() {
-  m_dispatch.trapped([&] { rename::BatchRename(renameTarget()).Run(); });
+  m_dispatch.trapped([&] { renamed(rename::BatchRename(renameTarget()).Run()); });
   updateUndoItem();
+}
+
+// What a run ended with, shown: a run that did every step moves the start number on and
+// reads its folder again.
+void MainFormRenbanker::renamed(const rename::RenameOutcome &outcome) {
+  if (outcome.failure) throw *outcome.failure;
+  if (!outcome.nextStart) return;
+  m_numbering->ShowNextStart(*outcome.nextStart);
+  if (File2->Path() == outcome.renamedFolder) File2->Refresh();
+  FrmHenkancyu.Unload();
 }
 
 rename::RenameTarget MainFormRenbanker::renameTarget() {
@@ -27,10 +37,10 @@ rename::RenameTarget MainFormRenbanker::renameTarget() {
           row.start,
           row.digits,
           row.tail,
-          row.startBar,
           FrmHenkancyu,
           m_seams.messages,
-          [this](const QString &folder) { folderRenamed(folder); }};
+          [this](const QString &folder) { folderRenamed(folder); },
+          m_seams.runProbe};
 }
 
 }  // namespace rb

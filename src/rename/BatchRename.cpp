@@ -3,7 +3,8 @@
 #include "HenkancyuNotice.h"
 #include "InSlices.h"
 #include "JournalRun.h"
-#include "JournalStore.h"
+#include "RunJournal.h"
+#include "RunProbe.h"
 #include "StepRun.h"
 #include "TemporaryName.h"
 #include "platform/FileSystem.h"
@@ -12,7 +13,6 @@
 #include "toolkit/MainFormState.h"
 #include "toolkit/MessageSink.h"
 #include "toolkit/RunGuard.h"
-#include "toolkit/ScrollBar.h"
 #include "toolkit/TextBox.h"
 
 #include <QScopeGuard>
@@ -68,12 +68,22 @@ PreparedRun BatchRename::Prepare(Refusals refusals) const {
   return p;
 }
 
-bool BatchRename::Run() {
+RenameOutcome BatchRename::Run() {
   // While it yields, the user's input goes nowhere: a folder change or a second run
   // started under it would rename files of another folder under this run's names.
   const RunGuard run(&m_t.mainWindow);
-  if (!run.active()) return false;
+  RenameOutcome outcome;
+  if (!run.active()) return outcome;
+  outcome.started = true;
+  try {
+    RunGuarded(outcome);
+  } catch (const Failure &f) {
+    outcome.failure = f;
+  }
+  return outcome;
+}
 
+void BatchRename::RunGuarded(RenameOutcome &outcome) {
   // The run works in the folder it planned for, held open: a folder moved, removed or
   // replaced under the same path while the run yields is noticed, never renamed in.
   const PreparedRun prepared = Prepare(Refusals::StopAtFirst);
@@ -84,13 +94,13 @@ bool BatchRename::Run() {
 
   // Asked before anything else is said of the run: the files may be what is left of an
   // earlier one, and the user may rather put them right first.
-  if ((!plan.steps.empty() || plan.refused) && !GoOnWithTemporaryNames(prepared)) return true;
+  if ((!plan.steps.empty() || plan.refused) && !GoOnWithTemporaryNames(prepared)) return;
   if (!plan.steps.empty() && !prepared.opened.ok())
     throw FolderFailure(prepared.opened, prepared.request.folder);
   Execute(prepared);
   if (plan.failure) throw *plan.failure;
-  Close(plan);
-  return true;
+  outcome.nextStart = plan.nextStart;
+  outcome.renamedFolder = prepared.request.folder;
 }
 
 // Files still carrying the temporary names of a run that did not finish (the program
@@ -134,7 +144,7 @@ bool BatchRename::GoOnWithTemporaryNames(const PreparedRun &run) const {
   q.enterAnswer = q.escapeAnswer = int(q.answers.size()) - 1;
   const Reply reply = m_t.messages.ask(&m_t.mainWindow, q);
   if (known && (reply.is(Captions::Continue) || reply.is(Captions::Undo))) {
-    JournalRun({m_t.mainWindow, m_t.messages, m_t.notice, m_t.folderChanged})
+    JournalRun({m_t.mainWindow, m_t.messages, m_t.notice, m_t.folderChanged, m_t.probe})
         .Resume(*known, reply.is(Captions::Continue) ? JournalTarget::FinalNames : JournalTarget::OldNames);
     return false;
   }
@@ -144,47 +154,22 @@ bool BatchRename::GoOnWithTemporaryNames(const PreparedRun &run) const {
 void BatchRename::Execute(const PreparedRun &run) {
   const RenamePlan &plan = run.plan;
   // The journal reaches the disk before the first rename; without it the run does not start.
-  QString journal;
   JournalRecord record;
-  if (!plan.steps.empty() && !JournalStore::SwitchedOff()) {
+  std::optional<RunJournal> journal;
+  if (!plan.steps.empty() && (!m_t.probe || m_t.probe->keepsJournal())) {
     record = RecordRun(plan, run.request, run.folder);
-    journal = JournalStore::Begin(record);
+    journal.emplace(record);
   }
-  StepRun steps(run.folder, m_t.notice, QStringLiteral("変換"));
+  StepRun steps(run.folder, m_t.notice, QStringLiteral("変換"), m_t.probe);
   const auto total = quint32(plan.steps.size());
   try {
     steps.run(plan.steps, StepRun::OnFailure::Stop,
               [this](const RenameStep &step) { m_t.state.CurrentNumber = step.number; });
   } catch (const Failure &stopped) {
-    if (journal.isEmpty()) throw;
-    JournalRun::EndStopped(journal, {true, quint32(steps.done()), total}, stopped);
+    if (!journal) throw;
+    journal->Stopped({true, quint32(steps.done()), total}, stopped);
   }
-  if (journal.isEmpty()) return;
-  JournalRun::EndDone(journal, record, {false, total, total});
-}
-
-void BatchRename::Close(const RenamePlan &plan) {
-  const int next = *plan.nextStart;
-  try {
-    // The box shows the next number even when the bar is already there (a start number
-    // typed by hand): the bar's Change does that work, so it is raised all the same.
-    if (m_t.startBar.Value() == next)
-      emit m_t.startBar.Change();
-    else
-      m_t.startBar.setValue(next);
-  } catch (const Failure &f) {
-    if (f.number() != Failure::InvalidPropertyValue) throw;
-    const int lo = qMin(m_t.startBar.Min(), m_t.startBar.Max());
-    const int hi = qMax(m_t.startBar.Min(), m_t.startBar.Max());
-    throw Failure(Failure::InvalidPropertyValue,
-                  QStringLiteral("変換は終わりましたが、次の開始番号 %1 は %2 から %3 の範囲外のため、"
-                                 "開始番号に設定できません")
-                      .arg(next)
-                      .arg(lo)
-                      .arg(hi));
-  }
-  m_t.list.Refresh();
-  m_t.notice.Unload();
+  if (journal) journal->Done({false, total, total});
 }
 
 }  // namespace rb::rename

@@ -2,8 +2,10 @@
 
 #include "RenamePlan.h"
 #include "platform/FolderHandle.h"
+#include "toolkit/Failure.h"
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -12,25 +14,35 @@ class MessageSink;
 struct MainFormState;
 class FileListBox;
 class TextBox;
-class ScrollBar;
 }  // namespace rb
 
 namespace rb::rename {
 
 class HenkancyuNotice;
+class RunProbe;
 
-// What a rename run reads and writes on the main window.
+// What a rename run reads of the main window, and the state record it writes.
 struct RenameTarget {
   QWidget &mainWindow;
   MainFormState &state;
-  FileListBox &list;  // File2
+  const FileListBox &list;  // File2
   const TextBox &head, &start, &digits, &tail;
-  ScrollBar &startBar;  // VScrollKaishibangou
   HenkancyuNotice &notice;
   MessageSink &messages;  // the questions a run asks
   // After a recorded run was recovered instead (the temporary-names question): the lists
   // that show its folder are read again.
   std::function<void(const QString &folder)> folderChanged;
+  RunProbe *probe = nullptr;  // tests' and benchmarks' only
+};
+
+// What a run ended with, for the window to show: nothing of it is shown yet.
+struct RenameOutcome {
+  bool started = false;  // false: another long run was under way, and nothing was done
+  // Every step done: the start-number bar's new value, and the folder whose list is to be
+  // read again.
+  std::optional<int> nextStart;
+  QString renamedFolder;
+  std::optional<Failure> failure;  // what stopped the run, or what it could not do at its end
 };
 
 // A run as the window asks for it now, planned: the request, its folder held open (when
@@ -43,15 +55,14 @@ struct PreparedRun {
 };
 
 // The batch rename of the right-hand list: plans the run from the window, writes its
-// journal, then carries it out a step at a time, yielding once per numbered file and
-// showing the notice past number 50. Throws rb::Failure at the first failure; what is
-// done stays done (and the journal knows it).
+// journal, then carries it out a step at a time, yielding to the event loop as it goes and
+// showing the notice past number 50. It stops at the first failure; what is done stays
+// done (and the journal knows it).
 class BatchRename {
  public:
   explicit BatchRename(const RenameTarget &target) : m_t(target) {}
 
-  // False when another long run was under way: then nothing is done.
-  bool Run();
+  RenameOutcome Run();
 
   // The request as the window gives it now.
   RenameRequest Request() const;
@@ -63,9 +74,9 @@ class BatchRename {
   static bool Running();
 
  private:
+  void RunGuarded(RenameOutcome &outcome);
   bool GoOnWithTemporaryNames(const PreparedRun &run) const;
   void Execute(const PreparedRun &run);
-  void Close(const RenamePlan &plan);
 
   RenameTarget m_t;
 };

@@ -2,6 +2,7 @@
 
 #include "HenkancyuNotice.h"
 #include "JournalStore.h"
+#include "RunJournal.h"
 #include "StepRun.h"
 #include "platform/FileSystem.h"
 #include "toolkit/MessageSink.h"
@@ -93,26 +94,6 @@ struct JournalRun::Moves {
 
 // ---- journals of rename runs ----
 
-void JournalRun::EndDone(const QString &path, const JournalRecord &record, const JournalEnd &end) {
-  const bool changes = std::any_of(record.entries.cbegin(), record.entries.cend(),
-                                   [](const JournalEntry &e) { return e.oldName != e.finalName; });
-  if (!changes) {
-    JournalStore::Forget(path);
-    return;
-  }
-  JournalStore::End(path, end);
-  JournalStore::Trim();
-}
-
-void JournalRun::EndStopped(const QString &path, const JournalEnd &end, const Failure &stopped) {
-  try {
-    JournalStore::End(path, end);
-  } catch (const Failure &f) {
-    throw Failure(stopped.number(), stopped.description() + QLatin1Char('\n') + f.description());
-  }
-  throw stopped;
-}
-
 bool JournalRun::CanUndo() { return JournalStore::LastUndoable().has_value(); }
 
 // ---- finding, planning and carrying out ----
@@ -175,10 +156,11 @@ JournalRun::Moves JournalRun::plan(const Located &located, JournalTarget toward)
 // many files reached their names.
 int JournalRun::carry(Located &located, Moves &moves) {
   located.record.target = moves.toward;
-  JournalStore::Begin(located.record, located.path);
-  StepRun steps(located.folder, m_t.notice,
-                moves.toward == JournalTarget::OldNames ? QStringLiteral("元に戻す作業")
-                                                        : QStringLiteral("変換の続き"));
+  RunJournal journal(located.record, located.path);
+  StepRun steps(
+      located.folder, m_t.notice,
+      moves.toward == JournalTarget::OldNames ? QStringLiteral("元に戻す作業") : QStringLiteral("変換の続き"),
+      m_t.probe);
   const auto total = quint32(moves.plan.steps.size());
   auto finish = [&] {
     m_t.notice.Unload();
@@ -188,18 +170,18 @@ int JournalRun::carry(Located &located, Moves &moves) {
     steps.run(moves.plan.steps, StepRun::OnFailure::LeaveFile);
   } catch (const Failure &stopped) {
     finish();
-    EndStopped(located.path, {true, quint32(steps.done()), total}, stopped);
+    journal.Stopped({true, quint32(steps.done()), total}, stopped);
   }
   for (const Refusal &l : steps.left()) moves.left.push_back({moves.entryOf[size_t(l.listIndex)], l.reason});
   const int moved = moves.moving - int(steps.left().size());
   // A run taken back is forgotten once every file has its old name again; one with files
   // left (under temporary names, maybe) stays known to the temporary-names question.
   if (moves.toward == JournalTarget::OldNames && moves.left.empty())
-    JournalStore::Forget(located.path);
+    journal.Forget();
   else if (moves.toward == JournalTarget::OldNames)
-    JournalStore::End(located.path, {false, quint32(steps.done()), total});
+    journal.Ended({false, quint32(steps.done()), total});
   else
-    EndDone(located.path, located.record, {false, quint32(steps.done()), total});
+    journal.Done({false, quint32(steps.done()), total});
   finish();
   return moved;
 }

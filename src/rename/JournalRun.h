@@ -20,6 +20,7 @@ class MessageSink;
 namespace rb::rename {
 
 class HenkancyuNotice;
+class RunProbe;
 
 // What the undo and the recovery of recorded runs use of the main window.
 struct JournalRunTarget {
@@ -27,6 +28,7 @@ struct JournalRunTarget {
   MessageSink &messages;
   HenkancyuNotice &notice;
   std::function<void(const QString &folder)> folderChanged;  // the lists showing it are read again
+  RunProbe *probe = nullptr;                                 // tests' and benchmarks' only
 };
 
 // A recorded run, and where its record is.
@@ -66,13 +68,6 @@ class JournalRun {
   static QString KnownRunText(const KnownRun &run);
   // Brings the files of a known run to the names `toward`, and tells what was done.
   void Resume(const KnownRun &run, JournalTarget toward);
-
-  // The end of a rename run's own journal: marked ended and kept for undo (with the
-  // oldest runs forgotten), or forgotten when the run changed no name.
-  static void EndDone(const QString &path, const JournalRecord &record, const JournalEnd &end);
-  // A rename run stopped by `stopped`: its journal is marked so, then `stopped` thrown
-  // (with the journal's own failure, should it fail too).
-  [[noreturn]] static void EndStopped(const QString &path, const JournalEnd &end, const Failure &stopped);
 
  private:
   struct Located;

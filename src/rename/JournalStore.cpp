@@ -17,8 +17,6 @@ namespace {
 const QString Suffix = QStringLiteral(".journal");
 const QString AsideSuffix = QStringLiteral(".damaged");
 
-bool g_switchedOff = false;
-
 std::optional<JournalSummary> summaryOf(const QString &path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -133,8 +131,5 @@ void JournalStore::Trim() {
     if (l.summary.end) ended.push_back(std::move(l));
   for (size_t i = 0; i + KeptRuns < ended.size(); ++i) platform::removeDurably(ended[i].path);
 }
-
-void JournalStore::SwitchOff(bool off) { g_switchedOff = off; }
-bool JournalStore::SwitchedOff() { return g_switchedOff; }
 
 }  // namespace rb::rename

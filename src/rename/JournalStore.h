@@ -37,6 +37,7 @@ class JournalStore {
   // Reads and checks the whole record.
   static std::optional<JournalRecord> Read(const QString &path, QString &why);
 
+  // The primitives of RunJournal, which is how the runs keep their journal.
   // Writes `record` as a new run's record (a new file) or over the record at `path`, its
   // end left off: from now until End, the run counts as under way. Throws a Failure
   // naming the file and the cause when it cannot be written: the run must not start.
@@ -51,10 +52,6 @@ class JournalStore {
 
   // Forgets the runs that ended beyond the newest KeptRuns.
   static void Trim();
-
-  // For the benchmark that compares runs with the journal and without it.
-  static void SwitchOff(bool off);
-  static bool SwitchedOff();
 };
 
 }  // namespace rb::rename

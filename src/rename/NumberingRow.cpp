@@ -1,5 +1,6 @@
 #include "NumberingRow.h"
 
+#include "toolkit/Failure.h"
 #include "toolkit/FileListBox.h"
 #include "toolkit/Label.h"
 #include "toolkit/MainFormState.h"
@@ -19,6 +20,27 @@ void NumberingRow::StartBarChanged() {
 void NumberingRow::DigitBarChanged() {
   m_state.DigitCount = c.digitBar.Value();
   c.digits.setText(QString::number(m_state.DigitCount));
+}
+
+void NumberingRow::ShowNextStart(int next) {
+  try {
+    // The box shows the next number even when the bar is already there (a start number
+    // typed by hand).
+    if (c.startBar.Value() == next)
+      StartBarChanged();
+    else
+      c.startBar.setValue(next);
+  } catch (const Failure &f) {
+    if (f.number() != Failure::InvalidPropertyValue) throw;
+    const int lo = qMin(c.startBar.Min(), c.startBar.Max());
+    const int hi = qMax(c.startBar.Min(), c.startBar.Max());
+    throw Failure(Failure::InvalidPropertyValue,
+                  QStringLiteral("変換は終わりましたが、次の開始番号 %1 は %2 から %3 の範囲外のため、"
+                                 "開始番号に設定できません")
+                      .arg(next)
+                      .arg(lo)
+                      .arg(hi));
+  }
 }
 
 void NumberingRow::SetDefaults() {

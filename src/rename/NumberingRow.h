@@ -27,6 +27,9 @@ class NumberingRow {
 
   void StartBarChanged();  // Change of VScrollKaishibangou: CurrentNumber and its box
   void DigitBarChanged();  // Change of VScrollKetasu: DigitCount and its box
+  // After a rename run: the next start number in the bar and its box. Throws a Failure
+  // saying so when it is outside the bar's range.
+  void ShowNextStart(int next);
   // The row as start-up and "RESET" leave it. A bar raises Change only when it moves;
   // the boxes are written all the same.
   void SetDefaults();

@@ -1,6 +1,7 @@
 #include "StepRun.h"
 
 #include "HenkancyuNotice.h"
+#include "RunProbe.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
 #include "toolkit/Failure.h"
@@ -21,22 +22,14 @@ constexpr qint64 RaiseIntervalMs = 200;
 // rename); more often than this it would only slow the run.
 constexpr qint64 LookIntervalMs = 20;
 
-std::function<void(size_t)> &afterRename() {
-  static std::function<void(size_t)> hook;
-  return hook;
-}
-
 }  // namespace
 
-void StepRun::SetAfterRename(std::function<void(size_t)> hook) { afterRename() = std::move(hook); }
-
-StepRun::StepRun(const platform::FolderHandle &folder, HenkancyuNotice &notice, QString work)
-    : m_folder(folder), m_notice(notice), m_work(std::move(work)) {}
+StepRun::StepRun(const platform::FolderHandle &folder, HenkancyuNotice &notice, QString work, RunProbe *probe)
+    : m_folder(folder), m_notice(notice), m_work(std::move(work)), m_probe(probe) {}
 
 void StepRun::run(const std::vector<RenameStep> &steps, OnFailure onFailure,
                   const std::function<void(const RenameStep &)> &beforeYield) {
   const QString shownFolder = NormalizeFolderPath(m_folder.path());
-  const std::function<void(size_t)> &hook = afterRename();
   QElapsedTimer sinceRaise, sinceLook;
   for (size_t i = 0; i < steps.size(); ++i) {
     const RenameStep &step = steps[i];
@@ -72,7 +65,7 @@ void StepRun::run(const std::vector<RenameStep> &steps, OnFailure onFailure,
       continue;
     }
     ++m_done;
-    if (hook) hook(m_done);
+    if (m_probe) m_probe->renamed(m_done);
   }
   if (sinceLook.isValid()) checkFolder();
 }

@@ -16,6 +16,7 @@ class FolderHandle;
 namespace rb::rename {
 
 class HenkancyuNotice;
+class RunProbe;
 
 // Carries out the steps of a plan in the folder it was planned for, held open: each step
 // one rename through the folder that never replaces anything. Before each step that
@@ -29,8 +30,9 @@ class StepRun {
   // gone, and goes on with the others (any other failure stops it too).
   enum class OnFailure { Stop, LeaveFile };
 
-  // `work` names the run in the message of a folder that went away: "変換", …
-  StepRun(const platform::FolderHandle &folder, HenkancyuNotice &notice, QString work);
+  // `work` names the run in the message of a folder that went away: "変換", …; `probe`,
+  // when given, hears of every rename.
+  StepRun(const platform::FolderHandle &folder, HenkancyuNotice &notice, QString work, RunProbe *probe);
 
   // Throws a Failure where the run stops. `beforeYield` runs before each yield.
   void run(const std::vector<RenameStep> &steps, OnFailure onFailure,
@@ -40,16 +42,13 @@ class StepRun {
   const std::vector<Refusal> &left() const { return m_left; }  // files left (LeaveFile)
   bool wasLeft(int listIndex) const { return m_leftFiles.count(listIndex) != 0; }
 
-  // Called after every rename carried out, with how many are done so far: where the tests
-  // end the program as a kill would.
-  static void SetAfterRename(std::function<void(size_t done)> hook);
-
  private:
   void checkFolder() const;
 
   const platform::FolderHandle &m_folder;
   HenkancyuNotice &m_notice;
   QString m_work;
+  RunProbe *m_probe;
   size_t m_done = 0;
   std::vector<Refusal> m_left;
   std::set<int> m_leftFiles;
