@@ -86,13 +86,15 @@ QStringList filled(QStringList lines, const QString &left, const QString &right)
   return lines;
 }
 
-// The bar as the pass sets it: each new value and whether the bar was shown then, what
+// The bar as the pass sets it: each new whole value (a file done, or the 0 at the end) and
+// every value with the parts of a file between them, whether the bar was shown then, what
 // was on it whenever it was painted, and its painting while a click ran.
 class BarWatch : public QObject {
  public:
   explicit BarWatch(rb::ProgressBar *bar) : m_bar(bar) {
     connect(bar, &rb::ProgressBar::valueChanged, this, [this](float v) {
-      values << v;
+      if (v == float(int(v))) values << v;
+      all << v;
       shownAtValue << m_bar->isVisible();
     });
     bar->installEventFilter(this);
@@ -102,7 +104,14 @@ class BarWatch : public QObject {
     return false;
   }
 
-  QList<float> values, painted;
+  // Never back, until the 0 the pass ends with.
+  bool onlyForward() const {
+    for (qsizetype i = 1; i < all.size(); ++i)
+      if (all[i] < all[i - 1] && !(all[i] == 0 && i == all.size() - 1)) return false;
+    return true;
+  }
+
+  QList<float> values, all, painted;
   QList<bool> shownAtValue;
 
  private:
@@ -307,6 +316,7 @@ class TestQuickTransfer : public QObject {
 
     // The bar counted up while it was shown, and is hidden again at 0.
     QCOMPARE(bar.values, values);
+    QVERIFY(bar.onlyForward());
     QVERIFY(!bar.shownAtValue.contains(false));
     QVERIFY(!w.ProgressBar1->isVisible());
     QCOMPARE(w.ProgressBar1->Value(), 0.0f);
@@ -356,6 +366,7 @@ class TestQuickTransfer : public QObject {
 
     win.messages.clear();
     bar.values.clear();
+    bar.all.clear();
     w.Dir2->setPath(other.path());
     win.select({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
     win.pass(false);

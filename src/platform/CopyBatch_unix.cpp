@@ -86,6 +86,7 @@ int writeAll(int fd, const char *data, qint64 size) {
 // The bytes of `in` into `out`: a reflink where the file system shares blocks, else
 // copy_file_range in the kernel, else read and write.
 int copyData(int in, int out, qint64 size, TransferProgress *progress) {
+  TransferProgress::startFile(progress, size);
   if (size > 0 && ::ioctl(out, FICLONE, in) == 0) {
     TransferProgress::add(progress, size);
     return 0;

@@ -45,10 +45,19 @@ bool isSameFile(const QByteArray &a, const QByteArray &b);
 struct TransferProgress {
   std::atomic<qint64> bytes{0};  // bytes written so far; every call adds to it
   std::atomic<bool> cancel{false};
+  // The file being copied now: its size, and how much of it is written.
+  std::atomic<qint64> fileSize{0}, fileBytes{0};
 
   static bool cancelled(const TransferProgress *p) { return p && p->cancel.load(std::memory_order_relaxed); }
+  static void startFile(TransferProgress *p, qint64 size) {
+    if (!p) return;
+    p->fileBytes.store(0, std::memory_order_relaxed);
+    p->fileSize.store(size, std::memory_order_relaxed);
+  }
   static void add(TransferProgress *p, qint64 n) {
-    if (p) p->bytes.fetch_add(n, std::memory_order_relaxed);
+    if (!p) return;
+    p->bytes.fetch_add(n, std::memory_order_relaxed);
+    p->fileBytes.fetch_add(n, std::memory_order_relaxed);
   }
 };
 

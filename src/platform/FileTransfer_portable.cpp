@@ -72,6 +72,7 @@ FileResult writeThrough(QFile &in, const QString &name, TransferProgress *progre
   if (!out.open(QIODevice::WriteOnly))
     return explainWriteFailure(QFileInfo(name).absolutePath(), out.errorString());
   QByteArray buffer(1 << 20, Qt::Uninitialized);
+  TransferProgress::startFile(progress, in.size());
   for (;;) {
     if (TransferProgress::cancelled(progress)) {
       out.cancelWriting();

@@ -1,6 +1,7 @@
 #include "FileOperation.h"
 
 #include "FrmProgress.h"
+#include "TransferTexts.h"
 #include "toolkit/MessageSink.h"
 #include "toolkit/RunGuard.h"
 
@@ -20,18 +21,8 @@ namespace {
 constexpr int ProgressDelayMs = 500;
 constexpr int NamedAtMost = 10;
 
-QString operationText(TransferJob::Kind kind) {
-  switch (kind) {
-    case TransferJob::Kind::Copy:
-      return QStringLiteral("コピー中");
-    case TransferJob::Kind::Move:
-      return QStringLiteral("移動中");
-    case TransferJob::Kind::Trash:
-    case TransferJob::Kind::Remove:
-      break;
-  }
-  return QStringLiteral("削除中");
-}
+// "コピー中", "移動中", "削除中".
+QString operationText(TransferJob::Kind kind) { return TransferJob::Verb(kind) + QStringLiteral("中"); }
 
 QString folderOf(const QByteArray &path) {
   const qsizetype slash = path.lastIndexOf('/');
@@ -103,6 +94,10 @@ bool FileOperation::Run(TransferJob::Request request, bool &aborted) {
   delete m_window.data();
 
   aborted = job.aborted();
+  if (progress.stoppedByUser)
+    m_messages.show(m_owner,
+                    CancelledText(TransferJob::Verb(kind), int(sources.size()), progress.filesDone.load()),
+                    MessageIcon::Information, QString());
   reportAfterwards(job, kind);
   return true;
 }

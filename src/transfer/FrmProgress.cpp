@@ -77,6 +77,7 @@ FrmProgress::FrmProgress(QWidget *owner, const QString &operation, const std::ve
 }
 
 void FrmProgress::cancel() {
+  m_progress.stoppedByUser = true;
   m_progress.transfer.cancel = true;
   CmdCancel->setEnabled(false);
   CmdCancel->setText(QStringLiteral("キャンセルしています…"));
@@ -86,6 +87,9 @@ void FrmProgress::closeEvent(QCloseEvent *event) {
   cancel();
   event->ignore();  // the window goes with the job
 }
+
+// A dialog hides itself on Esc; this one stays until the job it shows has stopped.
+void FrmProgress::reject() { cancel(); }
 
 void FrmProgress::Update() {
   const int current = m_progress.current.load();

@@ -18,7 +18,8 @@ namespace rb::transfer {
 
 // The file operation's progress window, owned by the main window: what is done (コピー中,
 // 移動中, 削除中), the file under way, files and bytes done of the total, the rate and the
-// time left, refreshed ten times a second. キャンセル (or the close box) stops the job.
+// time left, refreshed ten times a second. キャンセル, Esc (wherever the focus is in it) and
+// the close box all stop the job the same way; the window stays until the job has stopped.
 class FrmProgress : public QDialog {
   Q_OBJECT
 
@@ -36,6 +37,7 @@ class FrmProgress : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent *event) override;
+  void reject() override;  // Esc
 
  private:
   void cancel();

@@ -1,5 +1,7 @@
 #include "QuickTransfer.h"
 
+#include "TransferJob.h"
+#include "TransferTexts.h"
 #include "platform/CopyBatch.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTransfer.h"
@@ -12,9 +14,15 @@
 #include "toolkit/ProgressBar.h"
 #include "toolkit/RunGuard.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QSet>
+#include <QThread>
+#include <QTimer>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -47,7 +55,7 @@ struct Stop {
   QString cause;               // "" : the cause of `result`
 };
 
-QString verbOf(bool move) { return move ? QStringLiteral("移動") : QStringLiteral("コピー"); }
+QString verbOf(bool move) { return TransferJob::Verb(move ? TransferJob::Kind::Move : TransferJob::Kind::Copy); }
 
 // The names the right folder holds now, read once rather than looked up file by file;
 // nothing when it cannot be read (then every name counts as taken).
@@ -85,6 +93,8 @@ std::optional<Stop> refusedBeforehand(const std::vector<Entry> &entries, const Q
 // together, the way a long list is written fastest; each is done once it has its name.
 class Waiting {
  public:
+  explicit Waiting(platform::TransferProgress *progress) : m_batch(progress) {}
+
   // The copy's bytes now, named at the next flush; `stop` set when it failed (nothing of
   // it is left).
   void add(const Entry &e, const Names &names, bool removeSource, std::optional<Stop> &stop) {
@@ -98,17 +108,10 @@ class Waiting {
 
   bool full() const { return m_batch.full(); }
 
-  // Names the waiting copies; false with `stop` set at the first that failed. Where the
-  // last flush made the pass wait for the disk, the bar first shows the count reached,
-  // rather than an older one, for the length of the wait.
-  bool flush(std::optional<Stop> &stop, ProgressBar &bar) {
-    if (m_flushWaits) bar.PaintPending();
-    QElapsedTimer took;
-    took.start();
-    const std::vector<platform::CopyBatch::Done> named = m_batch.flush();
-    m_flushWaits = took.elapsed() >= ProgressBar::PaintInterval;
+  // Names the waiting copies; false with `stop` set at the first that failed.
+  bool flush(std::optional<Stop> &stop) {
     bool ok = true;
-    for (const platform::CopyBatch::Done &d : named) {
+    for (const platform::CopyBatch::Done &d : m_batch.flush()) {
       if (d.named && d.result.ok()) {
         ++done;
       } else if (ok) {
@@ -125,7 +128,6 @@ class Waiting {
  private:
   platform::CopyBatch m_batch;
   std::vector<const Entry *> m_entries;
-  bool m_flushWaits = true;
 };
 
 // A move within one file system: a rename, which replaces a file of that name in one
@@ -151,12 +153,101 @@ QString stopText(const Stop &stop, const QString &source, const QString &target,
   else
     what = QStringLiteral("ファイル「%1」を「%2」へ%3できませんでした：%4")
                .arg(source, target, verbOf(move), cause);
-  const QString count = done == 0 ? QStringLiteral("どのファイルも%1していません。").arg(verbOf(move))
-                                  : QStringLiteral("選択した %1 個のうち %2 個を%3したところで止めました。")
-                                        .arg(selected)
-                                        .arg(done)
-                                        .arg(verbOf(move));
-  return what + QLatin1Char('\n') + count;
+  return what + QLatin1Char('\n') + DoneCountText(verbOf(move), selected, done);
+}
+
+// What the pass's worker shares with the bar on the window's thread: the steps done (a
+// file written or renamed), the bytes of the copy under way, and the user's cancel.
+struct PassProgress {
+  platform::TransferProgress transfer;
+  std::atomic<int> steps{0};
+
+  // Files done, and the part of the one under way: below the next whole step, so that
+  // step is still set when it comes.
+  float value() const {
+    const int whole = steps.load();
+    const qint64 size = transfer.fileSize.load(), written = transfer.fileBytes.load();
+    if (size <= 0 || written <= 0) return float(whole);
+    return float(whole) + float(qMin(0.99, double(written) / double(size)));
+  }
+};
+
+// How a pass ended, on its worker.
+struct PassEnd {
+  std::optional<Stop> stop;
+  int done = 0;  // files that are in the target folder now (and gone from the source, moving)
+  bool cancelled = false;
+};
+
+// The file calls of a pass, in list order, off the window's thread: the target folder
+// read once, what can be refused before any file is touched, then each file.
+PassEnd runPass(std::vector<Entry> &entries, const QString &destFolder, const QByteArray &from,
+                const QByteArray &to, bool move, PassProgress &progress) {
+  PassEnd end;
+  if (entries.empty()) return end;
+  const std::optional<QSet<QByteArray>> there = namesIn(destFolder);
+  for (Entry &e : entries) e.taken = !there || there->contains(e.name);
+  end.stop = refusedBeforehand(entries, from, to);
+  Waiting waiting(&progress.transfer);
+  int renamed = 0;
+  for (size_t k = 0; k < entries.size() && !end.stop; ++k) {
+    if (progress.transfer.cancel.load()) break;
+    const Entry &e = entries[k];
+    const Names names{from + e.name, to + e.name};
+    if (move) {
+      bool acrossVolumes = false;
+      const FileResult r = renameInto(e, names, acrossVolumes);
+      if (acrossVolumes)
+        waiting.add(e, names, true, end.stop);
+      else if (r.ok())
+        ++renamed;
+      else
+        end.stop = Stop{&e, r, false, {}};
+    } else {
+      waiting.add(e, names, false, end.stop);
+    }
+    if (end.stop) break;
+    // The part of a file is told no more once it is whole: reset before the step counts.
+    platform::TransferProgress::startFile(&progress.transfer, 0);
+    ++progress.steps;
+    if (waiting.full() && !waiting.flush(end.stop)) break;
+  }
+  // What waits is named even after a stop or a cancel: it was complete before.
+  if (std::optional<Stop> late; !waiting.flush(late) && !end.stop) end.stop = late;
+  end.cancelled = progress.transfer.cancel.load();
+  // The copy the cancel stopped left nothing: it is no failure of the file.
+  if (end.cancelled && end.stop && end.stop->result.error == FileError::Cancelled) end.stop.reset();
+  end.done = waiting.done + renamed;
+  return end;
+}
+
+// Esc, pressed anywhere in the program while a pass runs, stops it; the run guard drops
+// every other key. Made after the guard, so it sees the keys first.
+class EscapeStops final : public QObject {
+ public:
+  explicit EscapeStops(std::atomic<bool> &cancel) : m_cancel(cancel) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~EscapeStops() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+      return false;
+    m_cancel = true;
+    return true;
+  }
+
+ private:
+  std::atomic<bool> &m_cancel;
+};
+
+// The bar follows the worker: every whole step in turn, and the part of the file under
+// way between them; it never goes back.
+void follow(ProgressBar &bar, const PassProgress &progress) {
+  const int whole = progress.steps.load();
+  for (int k = int(bar.Value()) + 1; k <= whole; ++k) bar.setValue(float(k));
+  const float now = progress.value();
+  if (now > bar.Value() && now < float(whole + 1) && now <= bar.Max()) bar.setValue(now);
 }
 
 }  // namespace
@@ -172,14 +263,15 @@ void QuickTransfer::pass(Kind kind) {
   ProgressBar &bar = m_c.ProgressBar1;
   MainFormState &state = m_c.state;
 
-  // 1. Nothing listed.
+  // Nothing listed: said so, and the bar never shows.
   state.LastListCount = list.ListCount();
   if (state.LastListCount == 0) {
     m_c.messages.show(&m_c.mainWindow, QStringLiteral("ファイルがありません！"), MessageIcon::None,
                       QString());
     return;
   }
-  // 2-5.
+  // The bar shows; the folders are taken from the panes and the selection counted before
+  // any file is touched.
   bar.setVisible(true);
   state.SourcePath = NormalizeFolderPath(list.Path());
   state.DestPath = NormalizeFolderPath(m_c.File2.Path());
@@ -188,7 +280,8 @@ void QuickTransfer::pass(Kind kind) {
     if (list.Selected(i)) ++selected;
   bar.setMin(0);
 
-  // 7. The bar refuses a Max of 0: nothing is selected.
+  // The bar refuses a Max of 0: nothing is selected, which is said, and the pass goes on
+  // over no file to its end (the bar hidden at 0, both lists read anew).
   if (const std::optional<Failure> refused = Dispatcher::Catch([&] { bar.setMax(float(selected)); })) {
     if (refused->number() != Failure::InvalidPropertyValue) throw *refused;
     bar.setVisible(false);
@@ -198,60 +291,52 @@ void QuickTransfer::pass(Kind kind) {
                       MessageIcon::Warning, QStringLiteral("Error"));
   }
 
-  // 8. The selected entries in list order (the count read again), checked as a whole,
-  // then each file.
+  // The selected entries in list order (the count read again), then the file calls on a
+  // worker while the window paints, the bar follows and Esc is heard.
   const QByteArray from = platform::nativeFullName(state.SourcePath, {});
   const QByteArray to = platform::nativeFullName(state.DestPath, {});
   std::vector<Entry> entries;
   const int count = list.ListCount();
-  const std::optional<QSet<QByteArray>> there = selected > 0 ? namesIn(state.DestPath) : std::nullopt;
-  for (int i = 0; i < count; ++i) {
-    if (!list.Selected(i)) continue;
-    const QByteArray name = list.NativeName(i);
-    entries.push_back({i, name, !there || there->contains(name)});
+  for (int i = 0; i < count; ++i)
+    if (list.Selected(i)) entries.push_back({i, list.NativeName(i), true});
+  PassProgress progress;
+  PassEnd end;
+  {
+    const EscapeStops escape(progress.transfer.cancel);
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { end = runPass(entries, state.DestPath, from, to, move, progress); }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer ticks;
+    ticks.setInterval(ProgressBar::PaintInterval);
+    QObject::connect(&ticks, &QTimer::timeout, &bar, [&] { follow(bar, progress); });
+    ticks.start();
+    worker->start();
+    loop.exec();
+    worker->wait();
   }
-  std::optional<Stop> stop = refusedBeforehand(entries, from, to);
-  Waiting waiting;
-  int renamed = 0;
-  for (size_t k = 0; k < entries.size() && !stop; ++k) {
-    const Entry &e = entries[k];
-    const Names names{from + e.name, to + e.name};
-    if (move) {
-      bool acrossVolumes = false;
-      const FileResult r = renameInto(e, names, acrossVolumes);
-      if (acrossVolumes)
-        waiting.add(e, names, true, stop);
-      else if (r.ok())
-        ++renamed;
-      else
-        stop = Stop{&e, r, false, {}};
-    } else {
-      waiting.add(e, names, false, stop);
-    }
-    if (stop) break;
-    bar.setValue(bar.Value() + 1);
-    if (waiting.full() && !waiting.flush(stop, bar)) break;
-  }
-  // What waits is named even after a stop: it was complete before the stop.
-  if (std::optional<Stop> late; !waiting.flush(late, bar) && !stop) stop = late;
+  follow(bar, progress);
   QString stopped;
-  if (stop) {
-    const QString name = list.List(stop->entry->index);
-    stopped = stopText(*stop, FullFileName(state.SourcePath, name), FullFileName(state.DestPath, name), move,
-                       waiting.done + renamed, selected);
+  if (end.stop) {
+    const QString name = list.List(end.stop->entry->index);
+    stopped = stopText(*end.stop, FullFileName(state.SourcePath, name), FullFileName(state.DestPath, name),
+                       move, end.done, selected);
   }
 
-  // 9-11. The bar back to 0 and hidden, both lists read anew.
+  // The bar back to 0 and hidden, both lists read anew; then what stopped the pass.
   bar.setValue(0);
   bar.setVisible(false);
   const std::optional<Failure> refreshed = Dispatcher::Catch([&] {
     list.Refresh();
     m_c.File2.Refresh();
   });
-  if (stop) {
+  if (end.stop) {
     if (refreshed) stopped += QLatin1Char('\n') + refreshed->description();
-    throw Failure(Failure::fromFile(stop->result, QString()).number(), stopped);
+    throw Failure(Failure::fromFile(end.stop->result, QString()).number(), stopped);
   }
+  if (end.cancelled)
+    m_c.messages.show(&m_c.mainWindow, CancelledText(verbOf(move), selected, end.done), MessageIcon::Information,
+                      QString());
   if (refreshed) throw *refreshed;
 }
 

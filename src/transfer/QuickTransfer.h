@@ -25,7 +25,13 @@ struct QuickControls {
 // The two commands of quick mode: ">>" copy and ">>" move of the left list's selection
 // into the right folder, one file at a time in list order, with no questions. A file of
 // the same name there is replaced, and the source of a move is removed for good (not put
-// into the trash). The bar below the left list counts the files done.
+// into the trash). The bar below the left list counts the files done, and within a large
+// file how much of it is written.
+//
+// The file calls run on a worker under the run guard: the window paints and can be moved
+// but takes no input, and the click returns when the pass is over. Esc stops the pass:
+// the copy under way leaves nothing (an old file of its name stays as it was, the source
+// of a move stays), the files done before stay done, and the user is told how many.
 //
 // Nothing is ever torn or lost: each copy is written under a name of its own in the
 // target folder, flushed, and only then takes the name (the old file stays until that

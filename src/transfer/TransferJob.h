@@ -26,6 +26,7 @@ struct JobProgress {
   std::atomic<int> totalFiles{0};
   std::atomic<int> filesDone{0};
   std::atomic<int> current{-1};  // index of the file under way
+  std::atomic<bool> stoppedByUser{false};  // from the progress window (キャンセル, Esc, the close box)
 };
 
 // Where a job's questions go: answered on the thread of the windows while the job waits.
