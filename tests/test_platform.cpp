@@ -4,6 +4,7 @@
 #include "FolderTree.h"
 #include "PlatformLayer.h"
 #include "RenameCases.h"
+#include "TestVolume.h"
 #include "platform/ClaimRecord.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
@@ -42,6 +43,31 @@ int claimAndDie(int argc, char **argv) {
     QFile(QFile::decodeName(argv[i])).open(QIODevice::NewOnly);
   }
   std::abort();
+}
+
+const char kAsideAndDie[] = "--aside-and-die";
+const char kRenameCaseOnly[] = "--rename-case-only";
+
+// Run in a process of its own: sets the file `argv[2]` aside under `argv[3]` as a
+// case-only rename does (recorded first, then moved) and dies before the file takes its
+// new name.
+int asideAndDie(char **argv) {
+  new rb::platform::ClaimRecord::Aside(argv[2], argv[3]);  // never crossed out
+  if (!QFile::rename(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]))) return 1;
+  std::abort();
+}
+
+// Run in a process of its own: renames the file in the folder `argv[2]` between
+// "Photo.jpg" and "photo.jpg" until it is killed, saying "renamed" after each pair.
+int renameCaseOnly(char **argv) {
+  rb::platform::FolderHandle folder;
+  if (!folder.open(QFile::decodeName(argv[2])).ok()) return 1;
+  for (;;) {
+    if (!folder.renameNoReplace("Photo.jpg", "photo.jpg").ok()) return 2;
+    if (!folder.renameNoReplace("photo.jpg", "Photo.jpg").ok()) return 3;
+    std::fputs("renamed\n", stdout);
+    std::fflush(stdout);
+  }
 }
 
 QStringList sortedNames(const std::vector<QByteArray> &names) {
@@ -368,6 +394,76 @@ class TestPlatform : public QObject {
     QCOMPARE(rb::platform::removeLeftClaims(), QStringList());  // the record is spent
   }
 
+  // A run killed while a case-only rename had set its file aside: the next start puts the
+  // file back under its own name, whole; where that name was taken meanwhile, the file
+  // stays aside rather than replace anything.
+  void nextStartPutsBackAFileLeftAside_data() {
+    QTest::addColumn<bool>("nameTakenSince");
+    QTest::newRow("its name free") << false;
+    QTest::newRow("its name taken since") << true;
+  }
+  void nextStartPutsBackAFileLeftAside() {
+    QFETCH(bool, nameTakenSince);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString own = dir.filePath(QStringLiteral("IMG_0001.JPG"));
+    const QString aside = dir.filePath(QStringLiteral("renbanker-1-0.tmp"));
+    QFile f(own);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("picture");
+    f.close();
+
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(kAsideAndDie), own, aside});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY(!QFile::exists(own));
+    if (nameTakenSince) {
+      QFile other(own);
+      QVERIFY(other.open(QIODevice::WriteOnly));
+      other.write("another");
+    }
+
+    QCOMPARE(rb::platform::removeLeftClaims(), nameTakenSince ? QStringList() : QStringList{own});
+    QFile back(own);
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QCOMPARE(back.readAll(), nameTakenSince ? QByteArray("another") : QByteArray("picture"));
+    QCOMPARE(QFile::exists(aside), nameTakenSince);
+    QCOMPARE(rb::platform::removeLeftClaims(), QStringList());  // the record is spent
+  }
+
+  // Case-only renames on exFAT (each through a free name aside), killed again and again
+  // wherever they are: after each next start the file is under one of its two names,
+  // whole, and nothing else is in the folder.
+  void aKilledCaseOnlyRenameLeavesOneFile() {
+    rbtest::TestVolume exfat(rbtest::TestVolume::ExFat, 4096);
+    if (!exfat.ok()) QSKIP(qPrintable(exfat.reason()));
+    const QByteArray content(100000, 'p');
+    {
+      QFile f(exfat.file(QStringLiteral("Photo.jpg")));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(content);
+    }
+    for (int round = 0; round < 6; ++round) {
+      QProcess child;
+      child.start(QCoreApplication::applicationFilePath(), {QLatin1String(kRenameCaseOnly), exfat.path()});
+      // A few pairs in, then killed wherever the renames are.
+      for (int pairs = 0; pairs < 2 + round; ++pairs) {
+        while (!child.canReadLine()) QVERIFY2(child.waitForReadyRead(30000), child.readAllStandardError().constData());
+        child.readLine();
+      }
+      child.kill();
+      QVERIFY(child.waitForFinished(30000));
+      rb::platform::removeLeftClaims();
+      const QStringList left = QDir(exfat.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+      QCOMPARE(left.size(), 1);
+      QVERIFY2(left[0].compare(QStringLiteral("photo.jpg"), Qt::CaseInsensitive) == 0, qPrintable(left[0]));
+      QFile f(exfat.file(left[0]));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QCOMPARE(f.readAll(), content);
+    }
+  }
+
   // A claim that its rename filled, or that a failed rename took back, is crossed out.
   void aFinishedClaimIsNotRemoved() {
     QTemporaryDir dir;
@@ -414,6 +510,8 @@ class TestPlatform : public QObject {
 int main(int argc, char **argv) {
   if (argc == 3 && qstrcmp(argv[1], kHoldLock) == 0) return holdLock(argc, argv);
   if (argc >= 2 && qstrcmp(argv[1], kClaimAndDie) == 0) return claimAndDie(argc, argv);
+  if (argc == 4 && qstrcmp(argv[1], kAsideAndDie) == 0) return asideAndDie(argv);
+  if (argc == 3 && qstrcmp(argv[1], kRenameCaseOnly) == 0) return renameCaseOnly(argv);
   // A data folder of this run's own for the record of claims, inherited by the child.
   QTemporaryDir data;
   qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));

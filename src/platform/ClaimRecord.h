@@ -10,7 +10,8 @@ namespace rb::platform {
 // the two steps would leave that empty file behind. Each claim is written down first, in
 // a record of the user's own, and crossed out once the rename is through; the next start
 // removes what a killed run left: a file still at the claimed name, still empty, and
-// made at the time written down.
+// made at the time written down. Each line that guards a step is on the disk before the
+// step is taken.
 class ClaimRecord {
  public:
   // Recorded while it lives: the claim of `fullName` about to be made.
@@ -26,8 +27,25 @@ class ClaimRecord {
     bool m_recorded = false;
   };
 
-  // Removes the claims left by a run that was killed (only while no other instance of
-  // the program runs); returns the full names removed.
+  // Recorded while it lives: the file `fullName` about to step aside under `asideName`
+  // (a full name in the same folder), as a case-only rename does on a volume that ignores
+  // case. A run killed before the file took its new name leaves it aside; the next start
+  // puts it back under its own name.
+  class Aside {
+   public:
+    Aside(const QByteArray &fullName, const QByteArray &asideName);
+    ~Aside();
+    Aside(const Aside &) = delete;
+    Aside &operator=(const Aside &) = delete;
+
+   private:
+    QByteArray m_aside;
+    bool m_recorded = false;
+  };
+
+  // Mends what a run that was killed left (only while no other instance of the program
+  // runs): removes its claims, and puts each file it had set aside back under its own
+  // name where that name is free. Returns the full names removed or put back.
   static QList<QByteArray> removeLeft();
 };
 

@@ -81,6 +81,7 @@ FileResult renameThroughAside(const QString &from, const QString &to) {
     aside = stem + QString::number(k) + QStringLiteral(".tmp");
     if (!entryExists(QFileInfo(aside))) break;
   }
+  const ClaimRecord::Aside record(encodePath(from), encodePath(aside));
   if (!QFile::rename(from, aside)) return explainRenameFailure(from, aside, QString());
   if (nameIsFree(to) && QFile::rename(aside, to)) return FileResult::success();
   QFile::rename(aside, from);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <optional>
 
 namespace rb::platform {
 
@@ -73,9 +74,13 @@ QByteArray asideStem(const QByteArray &from) {
 int renameThroughAside(const AtFolder &dir, const QByteArray &from, const QByteArray &to, bool withFlag) {
   const QByteArray stem = asideStem(from);
   QByteArray aside;
+  std::optional<ClaimRecord::Aside> record;
   int err = EEXIST;
   for (int k = 0; k < 100 && err == EEXIST; ++k) {
     aside = stem + QByteArray::number(k) + ".tmp";
+    // Written down before the file moves, so a kill while it is aside is mended at the
+    // next start.
+    record.emplace(dir.fullName(from), dir.fullName(aside));
     err = renameOnce(dir, from, aside, withFlag);
   }
   if (err != 0) return err;

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
+
 // The program's own records that must outlive a crash or a power loss (the rename
 // journal). Each is written whole or not at all: a crash at any moment leaves either the
 // file as it was or the whole new one, never a part.
@@ -21,6 +23,10 @@ FileResult writeDurably(const QString &path, const QByteArray &data);
 
 // Adds `data` at the end of the existing file `path` and flushes it to the disk.
 FileResult appendDurably(const QString &path, const QByteArray &data);
+
+// Flushes what was written to the open file to the disk (its data, and the size that
+// holds it).
+FileResult flushToDisk(QFileDevice &file);
 
 // Removes the file `path` and flushes its folder, so the removal outlives a power loss.
 FileResult removeDurably(const QString &path);

@@ -73,6 +73,11 @@ FileResult appendDurably(const QString &path, const QByteArray &data) {
   return FileResult::success();
 }
 
+// Qt offers no flush to the disk itself: what it writes is handed to the system at once.
+FileResult flushToDisk(QFileDevice &file) {
+  return file.flush() ? FileResult::success() : FileResult::fromErrno(EIO);
+}
+
 FileResult removeDurably(const QString &path) {
   QFile file(path);
   if (!file.exists()) return FileResult::fromErrno(ENOENT);

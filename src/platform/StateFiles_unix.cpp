@@ -3,6 +3,7 @@
 #include "FileSystem.h"
 
 #include <QDir>
+#include <QFileDevice>
 #include <QFileInfo>
 
 #include <fcntl.h>
@@ -93,6 +94,12 @@ FileResult appendDurably(const QString &path, const QByteArray &data) {
   const int closed = flushAndClose(fd);
   if (err == 0) err = closed;
   return err == 0 ? FileResult::success() : FileResult::fromErrno(err);
+}
+
+FileResult flushToDisk(QFileDevice &file) {
+  if (!file.flush()) return FileResult::fromErrno(EIO);
+  if (::fdatasync(file.handle()) != 0 && errno != EINVAL) return FileResult::fromErrno(errno);
+  return FileResult::success();
 }
 
 FileResult removeDurably(const QString &path) {
