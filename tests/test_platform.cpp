@@ -449,13 +449,15 @@ class TestPlatform : public QObject {
       child.start(QCoreApplication::applicationFilePath(), {QLatin1String(kRenameCaseOnly), exfat.path()});
       // A few pairs in, then killed wherever the renames are.
       for (int pairs = 0; pairs < 2 + round; ++pairs) {
-        while (!child.canReadLine()) QVERIFY2(child.waitForReadyRead(30000), child.readAllStandardError().constData());
+        while (!child.canReadLine())
+          QVERIFY2(child.waitForReadyRead(30000), child.readAllStandardError().constData());
         child.readLine();
       }
       child.kill();
       QVERIFY(child.waitForFinished(30000));
       rb::platform::removeLeftClaims();
-      const QStringList left = QDir(exfat.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+      const QStringList left =
+          QDir(exfat.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
       QCOMPARE(left.size(), 1);
       QVERIFY2(left[0].compare(QStringLiteral("photo.jpg"), Qt::CaseInsensitive) == 0, qPrintable(left[0]));
       QFile f(exfat.file(left[0]));

@@ -74,7 +74,7 @@ void crossOut(Record &r, const QByteArray &name) {
 }
 
 struct Left {
-  std::map<QByteArray, qint64> claims;       // name -> when it was claimed
+  std::map<QByteArray, qint64> claims;      // name -> when it was claimed
   std::map<QByteArray, QByteArray> asides;  // aside name -> the file's own name
 };
 
@@ -123,7 +123,8 @@ ClaimRecord::Claim::~Claim() {
   if (m_recorded) crossOut(r, m_name);
 }
 
-ClaimRecord::Aside::Aside(const QByteArray &fullName, const QByteArray &asideName) : m_aside(asideName.toHex()) {
+ClaimRecord::Aside::Aside(const QByteArray &fullName, const QByteArray &asideName)
+    : m_aside(asideName.toHex()) {
   Record &r = record();
   const std::lock_guard<std::recursive_mutex> hold(r.lock);
   m_recorded = recordStep(r, "aside " + m_aside + ' ' + fullName.toHex());

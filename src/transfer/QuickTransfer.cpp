@@ -55,7 +55,9 @@ struct Stop {
   QString cause;               // "" : the cause of `result`
 };
 
-QString verbOf(bool move) { return TransferJob::Verb(move ? TransferJob::Kind::Move : TransferJob::Kind::Copy); }
+QString verbOf(bool move) {
+  return TransferJob::Verb(move ? TransferJob::Kind::Move : TransferJob::Kind::Copy);
+}
 
 // The names the right folder holds now, read once rather than looked up file by file;
 // nothing when it cannot be read (then every name counts as taken).
@@ -335,8 +337,8 @@ void QuickTransfer::pass(Kind kind) {
     throw Failure(Failure::fromFile(end.stop->result, QString()).number(), stopped);
   }
   if (end.cancelled)
-    m_c.messages.show(&m_c.mainWindow, CancelledText(verbOf(move), selected, end.done), MessageIcon::Information,
-                      QString());
+    m_c.messages.show(&m_c.mainWindow, CancelledText(verbOf(move), selected, end.done),
+                      MessageIcon::Information, QString());
   if (refreshed) throw *refreshed;
 }
 

@@ -25,7 +25,7 @@ struct JobProgress {
   std::atomic<qint64> totalBytes{0};
   std::atomic<int> totalFiles{0};
   std::atomic<int> filesDone{0};
-  std::atomic<int> current{-1};  // index of the file under way
+  std::atomic<int> current{-1};            // index of the file under way
   std::atomic<bool> stoppedByUser{false};  // from the progress window (キャンセル, Esc, the close box)
 };
 
