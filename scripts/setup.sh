@@ -11,6 +11,7 @@ packages=(
   fusefat exfat-fuse exfatprogs dosfstools trash-cli fuse3 libfuse3-dev pkgconf
   qt6-image-formats-plugins
   libexiv2-dev
+  librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -4,13 +4,18 @@
 #include "RememberedFolders.h"
 #include "WindowAnimation.h"
 #include "platform/FileSystem.h"
+#include "platform/HandOver.h"
 #include "platform/InstanceLock.h"
 #include "toolkit/Failure.h"
 #include "toolkit/IndexPointModule.h"
+#include "toolkit/RunGuard.h"
 #include "toolkit/Window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace rb {
 
@@ -103,6 +108,7 @@ bool MainFormRenbanker::Form_Load() {
     close();
     return false;
   }
+  listenForFolders();
   // Empty names a killed run claimed on a FAT or exFAT volume and never filled: only now,
   // with no other instance running, can they be told from a run under way.
   platform::removeLeftClaims();
@@ -115,14 +121,64 @@ bool MainFormRenbanker::Form_Load() {
   m_dispatch.untrapped([&] { m_numbering->SetDefaults(); });
   // The home folder could not be shown: the panes show another, and the user learns why.
   if (!m_startProblem.isEmpty()) m_seams.messages.show(this, m_startProblem, MessageIcon::Warning, QString());
-  // The two remembered folders, left then right; a refused one is reported and ends the restore.
+  // The two remembered folders, left then right; a refused one is reported and ends the
+  // restore. A folder of the command line takes the right pane's place; one that cannot
+  // be opened is told, and the remembered one follows.
+  bool leftRestored = false;
+  const auto restoreRight = [&] {
+    const QString right = RememberedFolders::Right(state.SavedPath2);
+    if (!right.isEmpty()) Dir2->setPath(right);
+  };
   m_dispatch.trapped([&] {
     const QString left = RememberedFolders::Left(state.SavedPath1);
     if (!left.isEmpty()) Dir1->setPath(left);
-    const QString right = RememberedFolders::Right(state.SavedPath2);
-    if (!right.isEmpty()) Dir2->setPath(right);
+    leftRestored = true;
+    if (m_startFolder.isEmpty()) restoreRight();
   });
+  if (!m_startFolder.isEmpty() && !openFolderOnRight(m_startFolder) && leftRestored)
+    m_dispatch.trapped(restoreRight);
   return true;
+}
+
+bool MainFormRenbanker::openFolderOnRight(const QString &folder) {
+  const std::optional<Failure> failed = Dispatcher::Catch([&] { Dir2->setPath(folder); });
+  if (!failed) return true;
+  m_seams.messages.show(this,
+                        QStringLiteral("指定されたフォルダーを開けません：%1").arg(failed->description()),
+                        MessageIcon::Warning, QString());
+  return false;
+}
+
+// ---- A folder handed over by a second start ----
+
+void MainFormRenbanker::listenForFolders() {
+  m_handOver = new platform::HandOverListener(this);
+  QString reason;
+  // Without the channel the program works as before; a second start with a folder is then
+  // told that an instance runs.
+  if (!m_handOver->listen(reason)) std::fprintf(stderr, "renbanker: %s\n", reason.toLocal8Bit().constData());
+  connect(m_handOver, &platform::HandOverListener::Arrived, this, [this](const QString &folder) {
+    m_handedFolder = folder;
+    showHandedFolder();
+  });
+  m_handOverWait.setSingleShot(true);
+  m_handOverWait.setInterval(100);
+  connect(&m_handOverWait, &QTimer::timeout, this, &MainFormRenbanker::showHandedFolder);
+}
+
+// A run, or a question that waits for the user, is never disturbed: the folder is shown
+// once they are over (the last one handed over, if several came meanwhile).
+void MainFormRenbanker::showHandedFolder() {
+  if (m_handedFolder.isEmpty()) return;
+  if (RunGuard::Running() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    m_handOverWait.start();
+    return;
+  }
+  const QString folder = std::exchange(m_handedFolder, QString());
+  openFolderOnRight(folder);
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
 }
 
 // ---- End ----

@@ -24,6 +24,7 @@
 #include "view/ViewMode.h"
 
 #include <QMainWindow>
+#include <QTimer>
 #include <memory>
 
 class QAction;
@@ -31,7 +32,8 @@ class QMenu;
 
 namespace rb::platform {
 class InstanceLock;
-}
+class HandOverListener;
+}  // namespace rb::platform
 
 namespace rb {
 
@@ -56,6 +58,9 @@ class MainFormRenbanker : public QMainWindow {
   // The start sequence, run before the window is first shown. False when the window
   // unloaded itself (another instance runs) and must not be shown.
   bool Form_Load();
+  // The folder of the command line, opened by the start sequence as the right pane's
+  // folder instead of the remembered one.
+  void setStartFolder(const QString &folder) { m_startFolder = folder; }
   // Right after the first show, before the window takes any input: the rename runs that
   // never ended are asked about and recovered; the undo item is set.
   void Form_Shown();
@@ -147,6 +152,9 @@ class MainFormRenbanker : public QMainWindow {
   void buildMenus();
   void wire();
   void exitProgram();
+  bool openFolderOnRight(const QString &folder);
+  void listenForFolders();
+  void showHandedFolder();
   void unloadZoomWindow();
   rename::RenameTarget renameTarget();
   void renamed(const rename::RenameOutcome &outcome);
@@ -157,6 +165,10 @@ class MainFormRenbanker : public QMainWindow {
 
   Seams m_seams;
   QString m_startProblem;  // why the panes could not start on the home folder
+  QString m_startFolder;   // of the command line
+  platform::HandOverListener *m_handOver = nullptr;
+  QString m_handedFolder;  // handed over while a run or a question was under way
+  QTimer m_handOverWait;
   Dispatcher m_dispatch;
   std::unique_ptr<platform::InstanceLock> m_instance;
   std::unique_ptr<MainViewScreen> m_viewScreen;

@@ -15,21 +15,13 @@ QPixmap canvas(int w, int h) {
 
 }  // namespace
 
-// A running sequence: three numbered sheets, drawn without text so that no font is
-// loaded for the icon at start.
+// The desktop's icon of the program where it is installed, else the same icon as built
+// into the program.
 QIcon ProgramIcon() {
-  QPixmap pm = canvas(32, 32);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 255));
-  p.drawRoundedRect(1, 1, 30, 30, 6, 6);
-  p.setBrush(Qt::white);
-  for (int i = 0; i < 3; ++i) {
-    p.drawRect(7, 7 + i * 7, 4 + i * 3, 4);
-    p.drawRect(15 + i * 2, 7 + i * 7, 10 - i * 2, 4);
-  }
-  return QIcon(pm);
+  QIcon own;
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    own.addFile(QStringLiteral(":/icons/%1/" RB_DESKTOP_ID ".png").arg(size), QSize(size, size));
+  return QIcon::fromTheme(QStringLiteral(RB_DESKTOP_ID), own);
 }
 
 QIcon NewFolder() {
