@@ -18,6 +18,14 @@
 
 namespace rbtest {
 
+// Texts in the tests' own tables: UTF-8 literals as QString, and lists of them.
+inline QString S(const char *s) { return QString::fromUtf8(s); }
+inline QStringList L(std::initializer_list<const char *> items) {
+  QStringList l;
+  for (const char *i : items) l << QString::fromUtf8(i);
+  return l;
+}
+
 // The threads of this process, where the system tells (Linux); -1 elsewhere.
 inline int ThreadCount() {
   const QDir tasks(QStringLiteral("/proc/self/task"));

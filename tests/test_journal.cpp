@@ -27,12 +27,8 @@ using rbtest::TestDir;
 
 namespace {
 
-QString S(const char *s) { return QString::fromUtf8(s); }
-QStringList L(std::initializer_list<const char *> items) {
-  QStringList l;
-  for (const char *i : items) l << QString::fromUtf8(i);
-  return l;
-}
+using rbtest::L;
+using rbtest::S;
 
 // The real window after its start, the undo item set.
 struct Window : rbtest::LoadedWindow {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int Files = 2000;
 
-QString S(const char *s) { return QString::fromUtf8(s); }
+using rbtest::S;
 
 QString oldName(int i) { return QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')); }
 QString temporaryName(int i) { return QStringLiteral("IMG_%1z0temp.jpg").arg(i, 4, 10, QLatin1Char('0')); }

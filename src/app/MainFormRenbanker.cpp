@@ -1,5 +1,6 @@
 #include "MainFormRenbanker.h"
 
+#include "NumberingChoices.h"
 #include "Pictures.h"
 #include "RememberedFolders.h"
 #include "WindowAnimation.h"
@@ -65,6 +66,7 @@ void MainFormRenbanker::wire() {
   connect(File2, &FileListBox::Click, this, &MainFormRenbanker::File2_Click);
   connect(Kaku, &MenuItemArray::Click, this, &MainFormRenbanker::Kaku_Click);
   connect(Dousa, &MenuItemArray::Click, this, &MainFormRenbanker::Dousa_Click);
+  connect(Bangou, &MenuItemArray::Click, this, &MainFormRenbanker::Bangou_Click);
   connect(mnuVersion, &QAction::triggered, this, &MainFormRenbanker::mnuVersion_Click);
   connect(VScrollKaishibangou, &ScrollBar::Change, this, &MainFormRenbanker::VScrollKaishibangou_Change);
   connect(VScrollKetasu, &ScrollBar::Change, this, &MainFormRenbanker::VScrollKetasu_Change);
@@ -117,6 +119,9 @@ bool MainFormRenbanker::Form_Load() {
   AnimateOpening(*this, state);
   // The first extension and the standard mode checked in the menus.
   m_menus->SetStartChoices();
+  // The numbering order and the companions as the last exit left them.
+  const NumberingChoices::Choices numbering = NumberingChoices::Stored();
+  setNumberingChoices(numbering.order, numbering.companions);
   // The numbering row at its defaults (the digit bar's Change sets DigitCount and its text).
   m_dispatch.untrapped([&] { m_numbering->SetDefaults(); });
   // The home folder could not be shown: the panes show another, and the user learns why.
@@ -196,8 +201,10 @@ void MainFormRenbanker::exitProgram() {
   state.SavedPath2 = Dir2->Path();
   // The user asked to leave: a store that cannot be written is told (which file, why),
   // and the program ends all the same, the folders of the last good exit kept.
-  if (const std::optional<Failure> failed =
-          Dispatcher::Catch([&] { RememberedFolders::Store(state.SavedPath1, state.SavedPath2); }))
+  if (const std::optional<Failure> failed = Dispatcher::Catch([&] {
+        RememberedFolders::Store(state.SavedPath1, state.SavedPath2);
+        NumberingChoices::Store({numberingOrder(), companions()});
+      }))
     m_seams.messages.show(
         this, failed->description() + QStringLiteral("。開いていたフォルダーは次の起動に引き継がれません"),
         MessageIcon::Warning, QString());

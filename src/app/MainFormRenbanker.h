@@ -7,6 +7,7 @@
 #include "rename/HenkancyuNotice.h"
 #include "rename/JournalRun.h"
 #include "rename/NumberingRow.h"
+#include "rename/TakenDates.h"
 #include "toolkit/Controls.h"
 #include "toolkit/DirListBox.h"
 #include "toolkit/Dispatcher.h"
@@ -93,13 +94,17 @@ class MainFormRenbanker : public QMainWindow {
   Label *LabelFileSize, *LblFileCount, *LblNaname, *LblFileSousu;
 
   // ---- menus ----
-  QMenu *MnuFile, *MnuKakucyoushi, *MnuDousa, *mnuHelp;
+  QMenu *MnuFile, *MnuKakucyoushi, *MnuDousa, *MnuBangou, *mnuHelp;
   QAction *FilePreview, *FileUndo, *FileEnd, *mnuVersion;
+  QAction *BangouRaw;  // RAW・XMP も一緒に変換: checked, each picture's companions go along
   MenuItemArray *Kaku, *Dousa;
+  MenuItemArray *Bangou;  // the numbering order: 0 by name, 1 by the dates taken
 
   // ---- other windows ----
   rename::HenkancyuNotice FrmHenkancyu{this};  // the notice of long renames
   view::ViewMode &View() { return *m_view; }   // view mode and its zoom window
+  // The dates taken read this session, by file.
+  const rename::TakenDates &TakenDatesRead() const { return m_takenDates; }
 
   // ---- handlers ----
   // Start and end of the program
@@ -118,6 +123,7 @@ class MainFormRenbanker : public QMainWindow {
   // Menus
   void Kaku_Click(int index);
   void Dousa_Click(int index);
+  void Bangou_Click(int index);
   void mnuVersion_Click();
   // Numbering row and rename
   void VScrollKaishibangou_Change();
@@ -158,6 +164,10 @@ class MainFormRenbanker : public QMainWindow {
   void unloadZoomWindow();
   rename::RenameTarget renameTarget();
   void renamed(const rename::RenameOutcome &outcome);
+  // The numbering menu's choices, as its checks show them.
+  rename::NumberingOrder numberingOrder() const;
+  rename::Companions companions() const;
+  void setNumberingChoices(rename::NumberingOrder order, rename::Companions companions);
   rename::JournalRunTarget journalTarget();
   void folderRenamed(const QString &folder);
   void updateUndoItem();
@@ -178,6 +188,7 @@ class MainFormRenbanker : public QMainWindow {
   std::unique_ptr<PaneCommands> m_panes;
   std::unique_ptr<MenuCommands> m_menus;
   std::unique_ptr<rename::NumberingRow> m_numbering;
+  rename::TakenDates m_takenDates;  // read this session, by file
   std::unique_ptr<view::ViewLabels> m_viewLabels;
   std::unique_ptr<transfer::QuickTransfer> m_quick;
   std::unique_ptr<transfer::NewFolder> m_newFolder;

@@ -72,6 +72,12 @@ void MainFormRenbanker::buildMenus() {
   MnuDousa = bar->addMenu(QStringLiteral("動作モード設定(&M)"));
   Dousa =
       new MenuItemArray(MnuDousa, {QStringLiteral(" 標準モード"), QStringLiteral(" クイックモード")}, this);
+  MnuBangou = bar->addMenu(QStringLiteral("番号設定(&N)"));
+  Bangou = new MenuItemArray(MnuBangou, {QStringLiteral("名前の順(&N)"), QStringLiteral("撮影日時の順(&D)")},
+                             this);
+  MnuBangou->addSeparator();
+  BangouRaw = MnuBangou->addAction(QStringLiteral("RAW・XMP も一緒に変換(&R)"));
+  BangouRaw->setCheckable(true);
   mnuHelp = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
   mnuVersion = mnuHelp->addAction(QStringLiteral("バージョン情報"));
 }

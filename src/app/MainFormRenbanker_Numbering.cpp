@@ -40,7 +40,10 @@ rename::RenameTarget MainFormRenbanker::renameTarget() {
           FrmHenkancyu,
           m_seams.messages,
           [this](const QString &folder) { folderRenamed(folder); },
-          m_seams.runProbe};
+          m_seams.runProbe,
+          numberingOrder(),
+          companions(),
+          &m_takenDates};
 }
 
 }  // namespace rb

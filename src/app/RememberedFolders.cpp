@@ -1,12 +1,13 @@
 #include "RememberedFolders.h"
 
+#include "SettingsPlace.h"
 #include "toolkit/SettingsStore.h"
 
 namespace rb::RememberedFolders {
 
 namespace {
-const QString Application = QStringLiteral("Renbanker");
-const QString Section = QStringLiteral("setting");
+using SettingsPlace::Application;
+using SettingsPlace::Section;
 const QString LeftKey = QStringLiteral("Ichi1");
 const QString RightKey = QStringLiteral("Ichi2");
 }  // namespace

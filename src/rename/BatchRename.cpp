@@ -6,6 +6,7 @@
 #include "RunJournal.h"
 #include "RunProbe.h"
 #include "StepRun.h"
+#include "TakenDates.h"
 #include "TemporaryName.h"
 #include "platform/FileSystem.h"
 #include "toolkit/FileListBox.h"
@@ -31,6 +32,7 @@ RenameRequest BatchRename::Request() const {
   r.tail = m_t.tail.Text();
   r.extension = m_t.state.Extension;
   r.folder = m_t.list.Path();
+  r.order = m_t.order;
   const int count = m_t.list.ListCount();
   r.files.reserve(size_t(count));
   for (int i = 0; i < count; ++i)
@@ -51,11 +53,12 @@ PreparedRun BatchRename::Prepare(Refusals refusals) const {
   // link that leads nowhere. It is read while the plan forms the files' new names; unread,
   // the names are left for the disk to refuse.
   std::vector<FolderEntry> entries;
+  platform::FileResult listed;
   std::thread reading;
   const auto read = qScopeGuard([&] {
     if (reading.joinable()) reading.join();
   });
-  if (p.opened.ok()) reading = std::thread([&] { p.folder.readNames(entries); });
+  if (p.opened.ok()) reading = std::thread([&] { listed = p.folder.readNames(entries); });
   p.request = Request();
   if (p.opened.ok()) p.request.rules = p.folder.nameRules();
   const auto entriesRead = [&] {
@@ -63,6 +66,32 @@ PreparedRun BatchRename::Prepare(Refusals refusals) const {
     reading.join();
     p.request.entries = std::move(entries);
   };
+  // The companions are found among the folder's entries, so those are read first.
+  if (m_t.companions == Companions::Along) entriesRead();
+  if (m_t.order == NumberingOrder::Taken && m_t.dates && p.opened.ok()) {
+    std::vector<QByteArray> names;
+    std::vector<size_t> of;
+    for (size_t i = 0; i < p.request.files.size(); ++i)
+      if (p.request.files[i].selected) {
+        names.push_back(p.request.files[i].native);
+        of.push_back(i);
+      }
+    const std::vector<TakenDate> dates = m_t.dates->Of(p.folder, names);
+    for (size_t k = 0; k < of.size(); ++k) p.request.files[of[k]].taken = dates[k];
+  }
+  if (m_t.order != NumberingOrder::Name || m_t.companions != Companions::Alone)
+    ArrangeRun(p.request, m_t.companions);
+  // Unread, the companions would be left behind under their old names without a word.
+  if (m_t.companions == Companions::Along && p.opened.ok() && !listed.ok())
+    for (size_t i = 0; i < p.request.files.size(); ++i)
+      if (p.request.files[i].selected) {
+        p.request.refusedBefore.push_back(
+            {int(i), Failure::fromFile(listed, QStringLiteral("フォルダー「%1」の中を読めないため、RAW・XMP "
+                                                              "ファイルを探せません")
+                                                   .arg(p.request.folder))
+                         .description()});
+        break;
+      }
   p.plan = PlanRename(p.request, refusals, entriesRead);
   entriesRead();
   return p;

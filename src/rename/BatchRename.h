@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RenamePlan.h"
+#include "RunOrder.h"
 #include "platform/FolderHandle.h"
 #include "toolkit/Failure.h"
 
@@ -20,6 +21,7 @@ namespace rb::rename {
 
 class HenkancyuNotice;
 class RunProbe;
+class TakenDates;
 
 // What a rename run reads of the main window, and the state record it writes.
 struct RenameTarget {
@@ -33,6 +35,11 @@ struct RenameTarget {
   // that show its folder are read again.
   std::function<void(const QString &folder)> folderChanged;
   RunProbe *probe = nullptr;  // tests' and benchmarks' only
+  // The numbering settings: the order the files take their numbers in, whether each
+  // picture's RAW and XMP files go along, and the dates read so far this session.
+  NumberingOrder order = NumberingOrder::Name;
+  Companions companions = Companions::Alone;
+  TakenDates *dates = nullptr;
 };
 
 // What a run ended with, for the window to show: nothing of it is shown yet.

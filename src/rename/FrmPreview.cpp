@@ -63,6 +63,9 @@ FrmPreview::FrmPreview(QWidget *mainWindow, PreparedRun &&run, std::function<voi
   ListPreview->header()->setStretchLastSection(true);
   ListPreview->setColumnWidth(PreviewModel::OldName, 200);
   ListPreview->setColumnWidth(PreviewModel::NewName, 200);
+  ListPreview->setColumnWidth(PreviewModel::Date, 170);
+  ListPreview->setColumnHidden(PreviewModel::Date, !m_model->showsDates());
+  ListPreview->setColumnHidden(PreviewModel::DateKind, !m_model->showsDates());
 
   CmdHenkan = new CommandButton(QStringLiteral("変換"), this);
   CmdClose = new CommandButton(QStringLiteral("閉じる"), this);

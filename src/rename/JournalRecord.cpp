@@ -299,7 +299,7 @@ JournalRecord RecordRun(const RenamePlan &plan, const RenameRequest &request,
     if (e.temporaryName.isEmpty()) {
       QString shown;
       const ListedFile &f = request.files[size_t(step.listIndex)];
-      TemporaryNameOf(f.name, e.oldName, request.extension, shown, e.temporaryName);
+      TemporaryNameOf(f.name, e.oldName, EndOf(f, request.extension), shown, e.temporaryName);
     }
   }
   // One look per file, on a few threads: a volume takes some microseconds for each.

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QDateTime>
 
 namespace rb::rename {
 
@@ -31,10 +32,33 @@ int PreviewModel::rowCount(const QModelIndex &parent) const {
 
 int PreviewModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
+namespace {
+
+// A date as the list shows it: to the second, with the part of a second where it has one.
+QString DateText(const TakenDate &date) {
+  const qint64 ms = date.ns / 1'000'000;
+  QString text = QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+  if (const qint64 fraction = ((date.ns % 1'000'000'000) + 1'000'000'000) % 1'000'000'000; fraction != 0) {
+    QString digits = QStringLiteral("%1").arg(fraction, 9, 10, QLatin1Char('0'));
+    while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+    text += QLatin1Char('.') + digits.left(3);
+  }
+  return text;
+}
+
+}  // namespace
+
 QString PreviewModel::text(int row, Column column) const {
+  const ListedFile &file = m_request.files[size_t(m_file[size_t(row)])];
   switch (column) {
     case OldName:
-      return m_request.files[size_t(m_file[size_t(row)])].name;
+      // A companion under its picture.
+      return file.isCompanion() ? QStringLiteral("　└ ") + file.name : file.name;
+    case Date:
+      return showsDates() && !file.isCompanion() ? DateText(file.taken) : QString();
+    case DateKind:
+      if (!showsDates() || file.isCompanion()) return QString();
+      return file.taken.source == DateSource::Taken ? QStringLiteral("撮影日時") : QStringLiteral("更新日時");
     case NewName:
       return m_final[size_t(row)] < 0 ? QString() : m_plan.steps[size_t(m_final[size_t(row)])].to;
     case Reason: {
@@ -68,6 +92,10 @@ QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int 
       return QStringLiteral("今の名前");
     case NewName:
       return QStringLiteral("新しい名前");
+    case Date:
+      return QStringLiteral("日時");
+    case DateKind:
+      return QStringLiteral("日時の元");
     case Reason:
       return QStringLiteral("変換できない理由");
     default:

@@ -10,15 +10,16 @@
 
 namespace rb::rename {
 
-// The rows of the preview: each file the run would rename, in list order, with its new
-// name and, for a file the plan refuses, why. A model for a view that draws only the rows
-// it shows, so a run of 30,000 files opens at once: it keeps the request and the plan as
-// they are and finds a row's names in them when the row is drawn.
+// The rows of the preview: each file the run would rename, in numbering order (each
+// picture's companions under it), with its new name, the date it is numbered by where
+// the run numbers by dates taken, and, for a file the plan refuses, why. A model for a view that draws only
+// the rows it shows, so a run of 30,000 files opens at once: it keeps the request and the plan as they are
+// and finds a row's names in them when the row is drawn.
 class PreviewModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  enum Column { OldName, NewName, Reason, ColumnCount };
+  enum Column { OldName, NewName, Date, DateKind, Reason, ColumnCount };
 
   // `plan`: the request's plan with every refusal collected.
   PreviewModel(RenameRequest request, RenamePlan plan, QObject *parent = nullptr);
@@ -32,6 +33,8 @@ class PreviewModel : public QAbstractTableModel {
   bool isRefused(int row) const { return m_reasons.count(row) != 0; }
   QString text(int row, Column column) const;
   const RenamePlan &plan() const { return m_plan; }
+  // The date columns mean something only where the run numbers by dates taken.
+  bool showsDates() const { return m_request.order == NumberingOrder::Taken; }
 
  private:
   RenameRequest m_request;

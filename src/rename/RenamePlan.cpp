@@ -50,16 +50,24 @@ class Planner {
     m_width = width;
     m_plan.destPath = NormalizeFolderPath(m_r.folder);
 
-    int selected = 0;
-    for (const ListedFile &f : m_r.files) selected += f.selected ? 1 : 0;
-    m_plan.mode = selected == int(m_r.files.size()) ? RenameMode::TwoPhase : RenameMode::Direct;
-    m_plan.steps.reserve(size_t(m_plan.mode == RenameMode::TwoPhase ? 2 * selected : selected));
+    // The mode is the pictures' (companions are not listed, so they do not count).
+    int selected = 0, pictures = 0, renamed = 0;
+    for (const ListedFile &f : m_r.files) {
+      renamed += f.selected ? 1 : 0;
+      if (f.isCompanion()) continue;
+      ++pictures;
+      selected += f.selected ? 1 : 0;
+    }
+    m_plan.mode = selected == pictures ? RenameMode::TwoPhase : RenameMode::Direct;
+    for (const Refusal &r : m_r.refusedBefore) refuse(r.listIndex, Failure(Failure::BadFileName, r.reason));
+    if (stopped()) return;
+    m_plan.steps.reserve(size_t(m_plan.mode == RenameMode::TwoPhase ? 2 * renamed : renamed));
     const bool ready = formNames(current);
     if (entriesReady) entriesReady();
-    if (!m_stepByStep && ready && checkedAtOnce()) {
+    if (!m_stepByStep && !m_plan.refused && ready && checkedAtOnce()) {
       settle(current);
     } else {
-      m_names.reserve(size_t(selected) + m_r.entries.size() / 8 + 1);
+      m_names.reserve(size_t(renamed) + m_r.entries.size() / 8 + 1);
       for (int i = 0; i < int(m_r.files.size()); ++i) {
         const ListedFile &f = m_r.files[size_t(i)];
         if (f.selected)
@@ -119,7 +127,8 @@ class Planner {
     std::vector<int> numberOf(n, 0);
     int k = int(start);
     for (size_t i = 0; i < n; ++i)
-      if (m_r.files[i].selected) numberOf[i] = ++k;
+      if (m_r.files[i].selected)
+        numberOf[i] = m_r.files[i].isCompanion() ? numberOf[size_t(m_r.files[i].companionOf)] : ++k;
     const bool twoPhase = m_plan.mode == RenameMode::TwoPhase;
     const bool fits = m_width <= m_names.rules().maxLength;
     const QByteArray head = platform::encodePath(m_r.head),
@@ -132,11 +141,15 @@ class Planner {
         FileNames &names = m_formed[i];
         const QByteArray native = nativeOf(int(i));
         names.oldKey = m_names.key(native, f.name);
+        // A companion keeps its own extension in both its names.
+        const QString &end = EndOf(f, m_r.extension);
         if (twoPhase) {
           QString shown;
           QByteArray nativeShown;
           names.hasTemporary =
-              TemporaryNameOf(f.name, native, m_r.extension, temporaryEnd, shown, nativeShown);
+              TemporaryNameOf(f.name, native, end,
+                              f.isCompanion() ? platform::encodePath(TemporaryMark() + end) : temporaryEnd,
+                              shown, nativeShown);
           if (names.hasTemporary) names.temporary = formed(std::move(shown), std::move(nativeShown));
         }
         names.number = numberOf[i];
@@ -149,11 +162,12 @@ class Planner {
                 ? NumberText(qint16(numberOf[i]), m_width, buffer)
                 : QLatin1StringView(wide = NumberText(qint16(numberOf[i]), m_width).toLatin1());
         QString to;
-        to.reserve(m_r.head.size() + digits.size() + m_r.tail.size() + m_r.extension.size());
-        to.append(m_r.head).append(digits).append(m_r.tail).append(m_r.extension);
+        to.reserve(m_r.head.size() + digits.size() + m_r.tail.size() + end.size());
+        to.append(m_r.head).append(digits).append(m_r.tail).append(end);
+        const QByteArray &ownRest = f.isCompanion() ? platform::encodePath(m_r.tail + end) : rest;
         QByteArray nativeTo;
-        nativeTo.reserve(head.size() + digits.size() + rest.size());
-        nativeTo.append(head).append(digits.data(), digits.size()).append(rest);
+        nativeTo.reserve(head.size() + digits.size() + ownRest.size());
+        nativeTo.append(head).append(digits.data(), digits.size()).append(ownRest);
         names.final = formed(std::move(to), std::move(nativeTo));
         names.ready = names.final.problem.isEmpty() &&
                       (!twoPhase || (names.hasTemporary && names.temporary.problem.isEmpty()));
@@ -239,9 +253,12 @@ class Planner {
     const size_t n = m_r.files.size();
     const bool twoPhase = m_plan.mode == RenameMode::TwoPhase;
     std::vector<size_t> at(n, 0);  // the file's place among those renamed
-    size_t count = 0;
+    size_t count = 0, numbered = 0;
     for (size_t i = 0; i < n; ++i)
-      if (m_r.files[i].selected) at[i] = count++;
+      if (m_r.files[i].selected) {
+        at[i] = count++;
+        numbered += m_r.files[i].isCompanion() ? 0 : 1;
+      }
     m_plan.steps.resize(twoPhase ? 2 * count : count);
     InSlices(n, [&](size_t begin, size_t end) {
       for (size_t i = begin; i < end; ++i) {
@@ -259,7 +276,7 @@ class Planner {
         }
       }
     });
-    current = qint16(int(current) + int(count));
+    current = qint16(int(current) + int(numbered));
   }
 
   // A file from its listed name to its temporary one.
@@ -290,8 +307,9 @@ class Planner {
   void direct(qint16 &current) {
     for (int i = 0; i < int(m_r.files.size()) && !stopped(); ++i) {
       const ListedFile &f = m_r.files[size_t(i)];
-      if (!f.selected || !nextNumber(current, i)) continue;
-      addFinal(i, f.name, nativeOf(i), m_formed[size_t(i)].oldKey, current);
+      if (!f.selected || !numbered(current, i)) continue;
+      addFinal(i, f.name, nativeOf(i), m_formed[size_t(i)].oldKey,
+               f.isCompanion() ? companionNumber(i) : current);
     }
   }
 
@@ -311,14 +329,23 @@ class Planner {
       moved[size_t(i)] = add(toTemporary(i, names.temporary), names.oldKey, names.temporary);
     }
     for (int i = 0; i < int(m_r.files.size()) && !stopped(); ++i) {
-      if (!nextNumber(current, i)) continue;
+      if (!numbered(current, i)) continue;
       const FileNames &names = m_formed[size_t(i)];
+      const qint16 number = m_r.files[size_t(i)].isCompanion() ? companionNumber(i) : current;
       if (moved[size_t(i)])
-        addFinal(i, names.temporary.shown, names.temporary.native, names.temporary.key, current);
+        addFinal(i, names.temporary.shown, names.temporary.native, names.temporary.key, number);
       else
-        addFinal(i, m_r.files[size_t(i)].name, nativeOf(i), names.oldKey, current);
+        addFinal(i, m_r.files[size_t(i)].name, nativeOf(i), names.oldKey, number);
     }
   }
+
+  // A picture takes the next number; a companion takes its picture's, and has none when
+  // its picture's number would pass 32767 (the picture is refused for that).
+  bool numbered(qint16 &current, int listIndex) {
+    if (!m_r.files[size_t(listIndex)].isCompanion()) return nextNumber(current, listIndex);
+    return m_formed[size_t(listIndex)].number <= std::numeric_limits<qint16>::max();
+  }
+  qint16 companionNumber(int listIndex) const { return qint16(m_formed[size_t(listIndex)].number); }
 
   bool nextNumber(qint16 &current, int listIndex) {
     try {

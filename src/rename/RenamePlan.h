@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RenameStep.h"
+#include "TakenDate.h"
 #include "platform/FolderHandle.h"
 #include "toolkit/Failure.h"
 
@@ -18,12 +19,28 @@
 // of a recorded run plan their moves by the same rules (MovePlan.h).
 namespace rb::rename {
 
-// One entry of the right-hand list as the run reads it (for selected entries only).
+// One entry of the right-hand list as the run reads it (for selected entries only), or a
+// companion of a selected picture (its RAW file, its XMP sidecar) renamed with it.
 struct ListedFile {
   QString name;  // the bare name the list shows
   bool selected = false;
   QByteArray native;  // the file's real name, in native bytes; empty: `name` encoded
+  // A companion: the index of its picture among the run's files (always before it); it
+  // takes the picture's number and no number of its own.
+  int companionOf = -1;
+  // What its new name ends in after the tail: a companion's own extension as written
+  // (".CR2"), or for a sidecar named after the picture's full name the run's extension
+  // and its own (".jpg.xmp"); empty: the run's extension.
+  QString end{};
+  TakenDate taken{};  // the date it is numbered by, where the run numbers by dates taken
+
+  bool isCompanion() const { return companionOf >= 0; }
 };
+
+// What a file's new and temporary names end in: its own end, else the run's extension.
+inline const QString &EndOf(const ListedFile &file, const QString &extension) {
+  return file.end.isEmpty() ? extension : file.end;
+}
 
 // An entry of the folder as the run finds it before it plans. Whatever holds a name there
 // and is not a file of the run keeps that name: no file of the run can be given it.
@@ -34,9 +51,14 @@ struct RenameRequest {
   QString head, startText, digitText, tail;  // the numbering row, verbatim
   QString extension;                         // with its dot: ".jpg"
   QString folder;                            // the list's folder as it gives it
-  std::vector<ListedFile> files;             // in list order (unselected ones: `native` only)
-  std::vector<FolderEntry> entries;          // the folder's entries, the run's files among them
-  platform::NameRules rules;                 // what the folder's volume takes as a name
+  // In numbering order (the list's, or that of the dates taken), each picture's
+  // companions right after it; unselected ones (`native` only) where they fall.
+  std::vector<ListedFile> files;
+  NumberingOrder order = NumberingOrder::Name;
+  // Refused before any name is formed (a companion two pictures claim), by file.
+  std::vector<Refusal> refusedBefore;
+  std::vector<FolderEntry> entries;  // the folder's entries, the run's files among them
+  platform::NameRules rules;         // what the folder's volume takes as a name
 };
 
 enum class RenameMode {

@@ -1,0 +1,126 @@
+#include "RunOrder.h"
+
+#include "platform/FileSystem.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <numeric>
+
+namespace rb::rename {
+
+namespace {
+
+constexpr char Sidecar[] = "xmp";
+
+// A name as the volume tells names apart, for matching stems.
+QByteArray Folded(const QByteArray &native, const platform::NameRules &rules) {
+  return rules.caseInsensitive ? platform::decodeName(native).toCaseFolded().toUtf8() : native;
+}
+
+struct Match {
+  int entry = -1;
+  QString end;
+};
+
+}  // namespace
+
+const QStringList &RawExtensions() {
+  static const QStringList extensions = {QStringLiteral("cr2"), QStringLiteral("cr3"), QStringLiteral("nef"),
+                                         QStringLiteral("arw"), QStringLiteral("raf"), QStringLiteral("orf"),
+                                         QStringLiteral("rw2"), QStringLiteral("dng"), QStringLiteral("pef"),
+                                         QStringLiteral("srw")};
+  return extensions;
+}
+
+void ArrangeRun(RenameRequest &r, Companions companions) {
+  const size_t n = r.files.size();
+  // The selected pictures take the places of the selected ones in numbering order; the
+  // unselected ones, which only keep their names, stay where they are.
+  std::vector<int> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  if (r.order == NumberingOrder::Taken) {
+    std::vector<int> selected;
+    for (size_t i = 0; i < n; ++i)
+      if (r.files[i].selected) selected.push_back(int(i));
+    std::vector<int> sorted = selected;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](int a, int b) { return r.files[size_t(a)].taken.ns < r.files[size_t(b)].taken.ns; });
+    for (size_t k = 0; k < selected.size(); ++k) order[size_t(selected[k])] = sorted[k];
+  }
+
+  std::vector<std::vector<Match>> companionsOf(n);
+  std::vector<std::pair<int, QString>> claimed;  // picture, why it is refused
+  if (companions == Companions::Along) {
+    const auto nativeOf = [&](size_t i) {
+      return r.files[i].native.isEmpty() ? platform::encodePath(r.files[i].name) : r.files[i].native;
+    };
+    QHash<QByteArray, std::vector<int>> byStem, byFullName;
+    QSet<QByteArray> listed;
+    for (size_t i = 0; i < n; ++i) {
+      const QByteArray native = nativeOf(i);
+      listed.insert(Folded(native, r.rules));
+      byFullName[Folded(native, r.rules)].push_back(int(i));
+      if (const qsizetype dot = native.lastIndexOf('.'); dot > 0)
+        byStem[Folded(native.left(dot), r.rules)].push_back(int(i));
+    }
+    for (size_t e = 0; e < r.entries.size(); ++e) {
+      const FolderEntry &entry = r.entries[e];
+      const qsizetype dot = entry.name.lastIndexOf('.');
+      if (entry.folder || dot <= 0 || listed.contains(Folded(entry.name, r.rules))) continue;
+      const QString extension = platform::decodeName(entry.name.mid(dot + 1));
+      const bool sidecar = extension.compare(QLatin1StringView(Sidecar), Qt::CaseInsensitive) == 0;
+      if (!sidecar && !RawExtensions().contains(extension, Qt::CaseInsensitive)) continue;
+      // Who could own it: the pictures of its stem, and for a sidecar the picture whose
+      // full name it carries.
+      std::vector<std::pair<int, QString>> owners;
+      const QString ownEnd = QLatin1Char('.') + extension;
+      if (const auto it = byStem.constFind(Folded(entry.name.left(dot), r.rules)); it != byStem.cend())
+        for (const int p : *it) owners.push_back({p, ownEnd});
+      if (sidecar)
+        if (const auto it = byFullName.constFind(Folded(entry.name.left(dot), r.rules));
+            it != byFullName.cend())
+          for (const int p : *it) owners.push_back({p, r.extension + ownEnd});
+      if (owners.empty()) continue;
+      if (owners.size() == 1) {
+        if (r.files[size_t(owners[0].first)].selected)
+          companionsOf[size_t(owners[0].first)].push_back({int(e), owners[0].second});
+        continue;
+      }
+      QStringList names;
+      for (const auto &o : owners)
+        names << QStringLiteral("「%1」").arg(platform::decodeName(nativeOf(size_t(o.first))));
+      const QString why =
+          QStringLiteral("「%1」は %2 のどれの RAW・XMP ファイルか決められないため、一緒に変換できません")
+              .arg(platform::decodeName(entry.name), names.join(QStringLiteral("、")));
+      for (const auto &o : owners)
+        if (r.files[size_t(o.first)].selected) claimed.push_back({o.first, why});
+    }
+  }
+
+  std::vector<ListedFile> files;
+  files.reserve(n);
+  std::vector<int> at(n, -1);
+  for (const int i : order) {
+    at[size_t(i)] = int(files.size());
+    files.push_back(std::move(r.files[size_t(i)]));
+    const int picture = int(files.size()) - 1;
+    // Companions in the folder's order, each after its picture.
+    std::vector<Match> &own = companionsOf[size_t(i)];
+    std::sort(own.begin(), own.end(), [](const Match &a, const Match &b) { return a.entry < b.entry; });
+    for (const Match &m : own) {
+      ListedFile c;
+      c.native = r.entries[size_t(m.entry)].name;
+      c.name = platform::decodeName(c.native);
+      c.selected = true;
+      c.companionOf = picture;
+      c.end = m.end;
+      files.push_back(std::move(c));
+    }
+  }
+  r.files = std::move(files);
+  for (const auto &[picture, why] : claimed) r.refusedBefore.push_back({at[size_t(picture)], why});
+}
+
+}  // namespace rb::rename

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "RenamePlan.h"
+
+namespace rb::rename {
+
+// Whether a picture is looked at together with the files named after it.
+enum class Companions : quint8 { Alone, Along };
+
+// The extensions of the RAW files a picture's companion may have, in lower case.
+const QStringList &RawExtensions();
+
+// Puts a request read in list order into the order of the run, before it is planned: the
+// selected pictures in numbering order (by `taken` where the order is that of the dates,
+// equal dates keeping the list's order), each followed by its companions found among the
+// folder's entries where they go along. A companion is a file of the folder, not a file of
+// the list, named after a listed picture: its stem plus a RAW extension or ".xmp" in any
+// case, or its full name plus ".xmp". One that two listed pictures could own is never
+// taken for either: the run is refused at the selected pictures that claim it.
+void ArrangeRun(RenameRequest &request, Companions companions);
+
+}  // namespace rb::rename
