@@ -24,6 +24,12 @@ namespace benchfiles {
 
 inline QByteArray native(const QString &path) { return QFile::encodeName(path); }
 
+// A rename that never replaces, as the rename benchmarks' baselines call it.
+inline void renameNoReplace(const QByteArray &from, const QByteArray &to) {
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
+    die("renameat2");
+}
+
 // A file of `size` bytes, `block` over and over.
 inline void writeFile(const QByteArray &path, const QByteArray &block, qint64 size) {
   const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -6,6 +6,7 @@
 //   a third selected:     files / 3 renames, straight to final names   target <= 1.2x
 //
 //   bench_rename [files] [rounds]     (default 30000 7, never fewer than 7)
+#include "BenchFiles.h"
 #include "BenchHomes.h"
 #include "BenchWindow.h"
 #include "Timing.h"
@@ -66,18 +67,11 @@ std::pair<QString, QString> makeFolders(const QString &root, const QString &a, c
   return folders;
 }
 
-void renameOrExit(const QByteArray &from, const QByteArray &to) {
-  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
-    std::perror("renameat2");
-    std::exit(2);
-  }
-}
-
 // The baselines: full paths formed beforehand, nothing but the calls.
 struct PlainRun {
   std::vector<std::pair<QByteArray, QByteArray>> calls;
   void run() const {
-    for (const auto &c : calls) renameOrExit(c.first, c.second);
+    for (const auto &c : calls) benchfiles::renameNoReplace(c.first, c.second);
   }
 };
 

@@ -1,0 +1,226 @@
+// The numbering menu's two costs, each beside a plain baseline in interleaved rounds:
+//   the order of the dates taken of camera JPEGs (3 MiB each, a camera's EXIF block with
+//   a maker note and a thumbnail): the dates read into a fresh store on its threads and
+//   the files put in order, against a loop that reads the first 64 KiB of each file
+//                                                                      target <= 2x
+//   exiftool -fast2 -DateTimeOriginal over the same files, once, as a figure for scale
+//   (scripts/setup-bench.sh installs it)
+//   a rename of pictures each with a RAW and an XMP companion in the real main window
+//   (every file selected: each of the three files to its temporary name, then to its
+//   final one), against a renameat2 loop doing the same calls       target <= 1.2x
+//
+//   bench_numberorder [pictures] [rounds]     (default 10000 7)
+//
+// The JPEGs hold their header, EXIF block and a real picture's start in their first
+// blocks and are cut to 3 MiB with the rest left as a hole, so 10,000 of them fit on a
+// test machine's disk; neither side reads past its first 64 KiB.
+#include "../tests/ExifJpeg.h"
+#include "BenchFiles.h"
+#include "BenchHomes.h"
+#include "BenchWindow.h"
+#include "Timing.h"
+#include "app/MainFormRenbanker.h"
+#include "platform/FolderHandle.h"
+#include "rename/RunOrder.h"
+#include "rename/TakenDates.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr qint64 FileBytes = 3 * 1024 * 1024;
+
+void writeOrExit(const QByteArray &path, const QByteArray &content, qint64 size) {
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || ::write(fd, content.constData(), size_t(content.size())) != content.size() ||
+      (size > content.size() && ::ftruncate(fd, size) != 0)) {
+    std::perror(path.constData());
+    std::exit(2);
+  }
+  ::close(fd);
+}
+
+QByteArray pictureName(int i) { return "IMG_" + QByteArray::number(i).rightJustified(5, '0') + ".jpg"; }
+
+// Names in one order, dates in another: the k-th file was taken at a step of its own.
+std::vector<QByteArray> makeCameraFolder(const QString &folder, int count) {
+  QDir().mkpath(folder);
+  const QByteArray picture = rbtest::encodePicture(rbtest::photoLike(1024, 256, 5), "jpeg", 90);
+  const QByteArray thumbnail = rbtest::encodePicture(rbtest::photoLike(160, 120, 6), "jpeg", 80);
+  const QByteArray dir = QFile::encodeName(folder) + '/';
+  std::vector<QByteArray> names;
+  for (int i = 0; i < count; ++i) {
+    const qint64 step = (qint64(i) * 7919) % count;
+    const QDateTime at = QDateTime(QDate(2024, 5, 1), QTime(8, 0)).addSecs(step);
+    const QByteArray jpeg = rbtest::jpegWithExif(
+        picture, {.original = at.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toStdString(),
+                  .originalSub = std::to_string(i % 100),
+                  .digitized = at.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toStdString(),
+                  .makerNoteBytes = 30000,
+                  .thumbnail = thumbnail});
+    names.push_back(pictureName(i));
+    writeOrExit(dir + names.back(), jpeg, FileBytes);
+  }
+  return names;
+}
+
+QByteArray oldName(int i, const char *extension) {
+  return "IMG_" + QByteArray::number(i).rightJustified(5, '0') + extension;
+}
+QByteArray temporaryName(int i, const char *extension) {
+  return "IMG_" + QByteArray::number(i).rightJustified(5, '0').chopped(0) + "z0temp" + extension;
+}
+QByteArray finalName(int number, const char *extension) {
+  return "photo" + QByteArray::number(number).rightJustified(5, '0') + extension;
+}
+const char *const Extensions[] = {".jpg", ".CR2", ".xmp"};
+
+void makeCompanionFolder(const QString &folder, int count) {
+  QDir().mkpath(folder);
+  const QByteArray dir = QFile::encodeName(folder) + '/';
+  for (int i = 0; i < count; ++i)
+    for (const char *e : Extensions) writeOrExit(dir + oldName(i, e), "data", 4);
+}
+
+void expectFinals(const QString &folder, int count) {
+  for (const char *e : Extensions) {
+    const QStringList finals =
+        QDir(folder).entryList({QStringLiteral("photo*") + QString::fromLatin1(e)}, QDir::Files);
+    if (finals.size() != count) {
+      std::fprintf(stderr, "%s holds %d final names ending in %s, not %d\n", qPrintable(folder),
+                   int(finals.size()), e, count);
+      std::exit(2);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const BenchHomes root;
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+  const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+  const int rounds = roundsArgument(argc, argv, 2, 7);
+
+  // ---- the order of the dates taken ----
+  const QString camera = root.path() + QStringLiteral("/camera");
+  const std::vector<QByteArray> names = makeCameraFolder(camera, count);
+  rb::platform::FolderHandle folder;
+  if (!folder.open(camera).ok()) std::exit(2);
+  const QByteArray cameraDir = QFile::encodeName(camera) + '/';
+  const Rounds dates = interleaved(
+      rounds,
+      [&] {
+        rb::rename::TakenDates store;  // fresh: every file read
+        rb::rename::RenameRequest request;
+        return msOf([&] {
+          const std::vector<rb::rename::TakenDate> taken = store.Of(folder, names);
+          request.order = rb::rename::NumberingOrder::Taken;
+          request.files.reserve(names.size());
+          for (size_t i = 0; i < names.size(); ++i)
+            request.files.push_back({.name = QString::fromLatin1(names[i]),
+                                     .selected = true,
+                                     .native = names[i],
+                                     .taken = taken[i]});
+          rb::rename::ArrangeRun(request, rb::rename::Companions::Alone);
+          if (store.reads() != names.size() ||
+              request.files.front().taken.source != rb::rename::DateSource::Taken ||
+              request.files.front().native != pictureName(0)) {
+            std::fprintf(stderr, "the dates were not read or not put in order\n");
+            std::exit(2);
+          }
+        });
+      },
+      [&] {
+        std::vector<char> buffer(64 * 1024);
+        return msOf([&] {
+          for (const QByteArray &name : names) {
+            const int fd = ::open((cameraDir + name).constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::read(fd, buffer.data(), buffer.size()) <= 0) std::exit(2);
+            ::close(fd);
+          }
+        });
+      });
+
+  // exiftool, where it is installed: one run over the same files.
+  double exiftoolMs = -1;
+  if (!QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty()) {
+    exiftoolMs = msOf([&] {
+      QProcess p;
+      p.setStandardOutputFile(QProcess::nullDevice());
+      p.start(QStringLiteral("exiftool"), {QStringLiteral("-fast2"), QStringLiteral("-DateTimeOriginal"),
+                                           QStringLiteral("-q"), QStringLiteral("-q"), camera});
+      if (!p.waitForFinished(-1) || p.exitCode() != 0) std::exit(2);
+    });
+  }
+
+  // ---- the rename with companions ----
+  BenchWindow window;
+  auto &w = window.w;
+  w.BangouRaw->trigger();
+  if (!w.BangouRaw->isChecked()) std::exit(2);
+  QString own, plain;
+  std::vector<std::pair<QByteArray, QByteArray>> calls;
+  const Rounds renames = interleaved(
+      rounds,
+      [&] {
+        w.Dir2->setPath(own);
+        if (w.File2->ListCount() != count) std::exit(2);
+        QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+        QApplication::sendEvent(w.File2, &selectAll);
+        w.TextFileHead->setText(QStringLiteral("photo"));
+        w.TextKaishibangou->setText(QStringLiteral("0"));
+        w.TextKetasu->setText(QStringLiteral("5"));
+        QCoreApplication::processEvents();
+        const double ms = msOf([&] { w.CmdRename->click(); });
+        expectFinals(own, count);
+        return ms;
+      },
+      [&] {
+        const double ms = msOf([&] {
+          for (const auto &c : calls) benchfiles::renameNoReplace(c.first, c.second);
+        });
+        expectFinals(plain, count);
+        return ms;
+      },
+      [&](int r) {
+        w.Dir2->setPath(root.path());
+        for (const QString &done : {own, plain})
+          if (!done.isEmpty()) QDir(done).removeRecursively();
+        own = root.path() + QStringLiteral("/window-%1").arg(r);
+        plain = root.path() + QStringLiteral("/plain-%1").arg(r);
+        makeCompanionFolder(own, count);
+        makeCompanionFolder(plain, count);
+        const QByteArray dir = QFile::encodeName(plain) + '/';
+        calls.clear();
+        for (int i = 0; i < count; ++i)
+          for (const char *e : Extensions) calls.emplace_back(dir + oldName(i, e), dir + temporaryName(i, e));
+        for (int i = 0; i < count; ++i)
+          for (const char *e : Extensions)
+            calls.emplace_back(dir + temporaryName(i, e), dir + finalName(i, e));
+      });
+
+  std::printf("%d camera JPEGs of 3 MiB (EXIF with a 30,000-byte maker note and a thumbnail)\n", count);
+  reportRounds("the order of the dates taken", "Renbanker (dates read, sorted)", "read 64 KiB of each file",
+               dates, 2.0);
+  if (exiftoolMs >= 0)
+    std::printf("  exiftool -fast2 -DateTimeOriginal, once: %.2f ms (%.2fx the 64 KiB loop's median)\n",
+                exiftoolMs, exiftoolMs / median(dates.plain));
+  else
+    std::printf("  exiftool: not installed (scripts/setup-bench.sh installs it)\n");
+  std::printf("%d pictures, each with a .CR2 and an .xmp companion: %d files\n", count, 3 * count);
+  reportRounds("every picture selected, companions along: 2 renames per file", "Renbanker", "renameat2 loop",
+               renames, 1.2);
+  return 0;
+}
