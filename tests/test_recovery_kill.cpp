@@ -6,8 +6,11 @@
 #include "TestSupport.h"
 #include "toolkit/Question.h"
 
+#include <QDateTime>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 
 using rbtest::TestDir;
@@ -24,6 +27,22 @@ QString finalName(int number) { return QStringLiteral("photo%1.jpg").arg(number,
 
 // Where each file is: its name, its content's checksum.
 using Folder = QMap<QString, QByteArray>;
+
+// One start of the real program with `args`, its journals in `state`; what it printed.
+// Killed or not as `killed` says, or the test ends.
+QString StartProgram(const QStringList &args, const QString &state, bool killed) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(S("XDG_STATE_HOME"), state);
+  QProcess probe;
+  probe.setProcessEnvironment(env);
+  probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  probe.start(QStringLiteral(RENAME_PROBE_EXE), args);
+  if (!probe.waitForFinished(120000)) qFatal("the program did not end");
+  const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+  if ((probe.exitStatus() == QProcess::CrashExit) != killed)
+    qFatal("%s", qPrintable(S("killed: %1\n").arg(!killed) + out));
+  return out;
+}
 
 // The folder of one case, its files' contents, and the names a run gives them.
 struct Collection {
@@ -80,17 +99,7 @@ struct Collection {
     for (auto it = answers.cbegin(); it != answers.cend(); ++it)
       args << S("--answer") << it.key() + S("=") + it.value();
     if (killAfter > 0) args << S("--kill-after") << QString::number(killAfter);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(S("XDG_STATE_HOME"), state.path());
-    QProcess probe;
-    probe.setProcessEnvironment(env);
-    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    probe.start(QStringLiteral(RENAME_PROBE_EXE), args);
-    if (!probe.waitForFinished(120000)) qFatal("the program did not end");
-    const QString out = QString::fromUtf8(probe.readAllStandardOutput());
-    const bool killed = probe.exitStatus() == QProcess::CrashExit;
-    if (killed != (killAfter > 0)) qFatal("%s", qPrintable(S("killed: %1\n").arg(killed) + out));
-    return out;
+    return StartProgram(args, state.path(), killAfter > 0);
   }
 
   QStringList records() const {
@@ -221,6 +230,55 @@ class TestRecoveryKill : public QObject {
     // Asked once: the next start has nothing to ask.
     const QString third = c.start(S("start"), {}, 0);
     QVERIFY2(!third.contains(S("question|")) && !third.contains(S("message|")), qPrintable(third.left(2000)));
+  }
+
+  // A run numbered by the dates taken, each picture with its RAW and XMP files, killed
+  // part-way and recovered at the next start: finished, every companion is under its
+  // picture's new name; taken back, every file is under its own again.
+  void killedRunWithCompanions_data() {
+    QTest::addColumn<int>("killAfter");  // of 36 renames: 18 files to temporary names, then on
+    QTest::addColumn<QString>("answer");
+    for (const auto &[at, where] :
+         {std::pair{5, "phase 1"}, std::pair{18, "between the phases"}, std::pair{25, "phase 2"}})
+      for (const QString &answer : {rb::Captions::Continue, rb::Captions::Undo})
+        QTest::newRow(qPrintable(S("%1, %2").arg(QString::fromUtf8(where), answer))) << at << answer;
+  }
+
+  void killedRunWithCompanions() {
+    QFETCH(int, killAfter);
+    QFETCH(QString, answer);
+    constexpr int Pictures = 6;
+    TestDir dir;
+    QTemporaryDir state;
+    // Taken in the order opposite to their names: IMG_5 first. No EXIF: their modified times.
+    Folder before, after;
+    const QDateTime taken(QDate(2024, 5, 1), QTime(12, 0));
+    for (int i = 0; i < Pictures; ++i)
+      for (const char *extension : {".jpg", ".CR2", ".xmp"}) {
+        const QString name = S("IMG_%1").arg(i) + S(extension);
+        const QByteArray content =
+            name.toUtf8() + ' ' + QByteArray::number(QRandomGenerator::global()->generate64());
+        QFile f(dir.write(name, content));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(taken.addSecs(-3600 * i), QFileDevice::FileModificationTime));
+        const QByteArray sum = QCryptographicHash::hash(content, QCryptographicHash::Sha1);
+        before.insert(name, sum);
+        after.insert(finalName(Pictures - i).chopped(4) + S(extension), sum);
+      }
+    {
+      QSettings settings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"));
+      settings.setValue(S("setting/Order"), S("taken"));
+      settings.setValue(S("setting/Companions"), S("1"));
+    }
+    const auto forget = qScopeGuard([] {
+      QSettings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker")).clear();
+    });
+    StartProgram({dir.path(), S("--kill-after"), QString::number(killAfter)}, state.path(), true);
+    QVERIFY(dir.checksums() != before && dir.checksums() != after);
+    const QString out = StartProgram(
+        {dir.path(), S("--start-only"), S("--answer"), Recovery + S("=") + answer}, state.path(), false);
+    QVERIFY2(out.contains(S("question|recovery|")), qPrintable(out.left(2000)));
+    verifyFolder(dir, answer == rb::Captions::Continue ? after : before);
   }
 
   // A journal cut short or overwritten is refused with a message and never acted on: the
