@@ -158,6 +158,16 @@ class TestHandOver : public QObject {
     QVERIFY(!a.out().contains(QStringLiteral("message|")));
     QCOMPARE(a.process().state(), QProcess::Running);
 
+    // A folder that cannot be opened is not handed over: the second start says why, and
+    // that an instance runs.
+    const QString missing = m_dir.path() + QStringLiteral("/gone");
+    const Ended bad = runToEnd(Probe, {missing}, env);
+    QVERIFY2(bad.out.contains(QStringLiteral("message|指定されたフォルダーを開けません：")) &&
+                 bad.out.contains(missing),
+             qPrintable(bad.out));
+    QVERIFY(bad.out.contains(QStringLiteral("message|すでにRenbankerは起動されています。|warning|\n")));
+    QCOMPARE(a.right(), second);
+
     // Without a folder the second start is refused as before.
     const Ended c = runToEnd(Probe, {}, env);
     QVERIFY2(c.out.contains(QStringLiteral("message|すでにRenbankerは起動されています。|warning|\n")),

@@ -8,6 +8,7 @@
 #include "platform/HandOver.h"
 #include "platform/InstanceLock.h"
 #include "toolkit/Failure.h"
+#include "toolkit/FolderFailure.h"
 #include "toolkit/IndexPointModule.h"
 #include "toolkit/RunGuard.h"
 #include "toolkit/Window.h"
@@ -68,6 +69,9 @@ void MainFormRenbanker::wire() {
   connect(Dousa, &MenuItemArray::Click, this, &MainFormRenbanker::Dousa_Click);
   connect(Bangou, &MenuItemArray::Click, this, &MainFormRenbanker::Bangou_Click);
   connect(mnuVersion, &QAction::triggered, this, &MainFormRenbanker::mnuVersion_Click);
+  connect(mnuKeys, &QAction::triggered, this, &MainFormRenbanker::mnuKeys_Click);
+  File3->installEventFilter(this);
+  wireDrops();
   connect(VScrollKaishibangou, &ScrollBar::Change, this, &MainFormRenbanker::VScrollKaishibangou_Change);
   connect(VScrollKetasu, &ScrollBar::Change, this, &MainFormRenbanker::VScrollKetasu_Change);
   connect(CmdKaishibanReset, &CommandButton::Click, this, &MainFormRenbanker::CmdKaishibanReset_Click);
@@ -105,6 +109,10 @@ bool MainFormRenbanker::Form_Load() {
   // One instance per user: a second start says so and ends.
   m_instance = std::make_unique<platform::InstanceLock>(QStringLiteral("renbanker"));
   if (!m_instance->acquire()) {
+    // A folder of the command line that was not handed over could not be opened: why.
+    if (!m_startFolder.isEmpty())
+      if (const platform::FileResult r = platform::checkFolder(m_startFolder); !r.ok())
+        tellStartFolderRefused(FolderFailure(r, m_startFolder));
     m_seams.messages.show(this, QStringLiteral("すでにRenbankerは起動されています。"), MessageIcon::Warning,
                           QString());
     close();
@@ -148,10 +156,14 @@ bool MainFormRenbanker::Form_Load() {
 bool MainFormRenbanker::openFolderOnRight(const QString &folder) {
   const std::optional<Failure> failed = Dispatcher::Catch([&] { Dir2->setPath(folder); });
   if (!failed) return true;
-  m_seams.messages.show(this,
-                        QStringLiteral("指定されたフォルダーを開けません：%1").arg(failed->description()),
-                        MessageIcon::Warning, QString());
+  tellStartFolderRefused(*failed);
   return false;
+}
+
+void MainFormRenbanker::tellStartFolderRefused(const Failure &failure) {
+  m_seams.messages.show(this,
+                        QStringLiteral("指定されたフォルダーを開けません：%1").arg(failure.description()),
+                        MessageIcon::Warning, QString());
 }
 
 // ---- A folder handed over by a second start ----

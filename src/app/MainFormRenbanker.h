@@ -95,7 +95,7 @@ class MainFormRenbanker : public QMainWindow {
 
   // ---- menus ----
   QMenu *MnuFile, *MnuKakucyoushi, *MnuDousa, *MnuBangou, *mnuHelp;
-  QAction *FilePreview, *FileUndo, *FileEnd, *mnuVersion;
+  QAction *FilePreview, *FileUndo, *FileEnd, *mnuVersion, *mnuKeys;
   QAction *BangouRaw;  // RAW・XMP も一緒に変換: checked, each picture's companions go along
   MenuItemArray *Kaku, *Dousa;
   MenuItemArray *Bangou;  // the numbering order: 0 by name, 1 by the dates taken
@@ -125,6 +125,7 @@ class MainFormRenbanker : public QMainWindow {
   void Dousa_Click(int index);
   void Bangou_Click(int index);
   void mnuVersion_Click();
+  void mnuKeys_Click();
   // Numbering row and rename
   void VScrollKaishibangou_Change();
   void VScrollKetasu_Change();
@@ -144,6 +145,7 @@ class MainFormRenbanker : public QMainWindow {
   void CmdCopy_Click();
   void CmdMove_Click();
   void CmdDeleat_Click();
+  void DeletePermanently();  // Shift+Delete: the delete button's, past the trash
   // Quick copy and move, new folder
   void CmdQuiqCopy_Click();
   void CmdQuiqMove_Click();
@@ -152,13 +154,23 @@ class MainFormRenbanker : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent *event) override;  // QueryUnload
   void showEvent(QShowEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   void buildControls();
   void buildMenus();
   void wire();
   void exitProgram();
+  // Keys and drops (MainFormRenbanker_Keys.cpp, MainFormRenbanker_Drops.cpp)
+  static const QString &KeysText();
+  bool handleKey(const QKeyEvent *event);
+  bool pressFor(CommandButton *button, void (MainFormRenbanker::*handler)());
+  void wireDrops();
+  bool dropOnRight(const DropOffer &offer, bool drop, bool takesOtherPrograms);
+  void copyDroppedFiles(const QList<QByteArray> &files);
   bool openFolderOnRight(const QString &folder);
+  void tellStartFolderRefused(const Failure &failure);
   void listenForFolders();
   void showHandedFolder();
   void unloadZoomWindow();

@@ -80,6 +80,7 @@ void MainFormRenbanker::buildMenus() {
   BangouRaw->setCheckable(true);
   mnuHelp = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
   mnuVersion = mnuHelp->addAction(QStringLiteral("バージョン情報"));
+  mnuKeys = mnuHelp->addAction(QStringLiteral("キー操作(&K)"));
 }
 
 void MainFormRenbanker::buildControls() {

@@ -25,6 +25,11 @@ void MainFormRenbanker::CmdDeleat_Click() {
       [&] { transfer::StandardTransfer(panesOf(*this, m_seams.messages)).CmdDeleat_Click(); });
 }
 
+void MainFormRenbanker::DeletePermanently() {
+  m_dispatch.untrapped(
+      [&] { transfer::StandardTransfer(panesOf(*this, m_seams.messages)).DeletePermanently(); });
+}
+
 void MainFormRenbanker::CmdQuiqCopy_Click() {
   m_dispatch.trapped([&] { m_quick->CmdQuiqCopy_Click(); });
 }

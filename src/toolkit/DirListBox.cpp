@@ -225,7 +225,7 @@ void DirListBox::setDispatcher(Dispatcher *dispatcher) { d->change.setDispatcher
 
 void DirListBox::paintRow(QPainter &painter, int row, const QRect &rect) { d->paintRow(painter, row, rect); }
 
-void DirListBox::rowPressed(int row, Qt::KeyboardModifiers) { d->moveHighlight(row); }
+void DirListBox::rowPressed(int row, Qt::KeyboardModifiers, const QPoint &) { d->moveHighlight(row); }
 
 void DirListBox::resized() { d->showFolder(); }
 

@@ -42,7 +42,7 @@ class DirListBox : public ListBoxBase {
 
  private:
   void paintRow(QPainter &painter, int row, const QRect &rect) override;
-  void rowPressed(int row, Qt::KeyboardModifiers modifiers) override;
+  void rowPressed(int row, Qt::KeyboardModifiers modifiers, const QPoint &at) override;
   void resized() override;
   void mouseDoubleClickEvent(QMouseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;

@@ -11,9 +11,13 @@
 #include "platform/FileSystem.h"
 #include "platform/Volumes.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QUrl>
 
 #include <algorithm>
 #include <vector>
@@ -37,6 +41,10 @@ struct FileListBox::Impl {
   std::vector<char> selected;
   int current = -1;
   int anchor = -1;  // where a Shift range starts
+  // A press on a selected entry: it may start a drag of the selection, so the selection
+  // changes only at the release, if no drag came of it.
+  int pressedSelected = -1;
+  QPoint pressAt;
 
   int count() const { return static_cast<int>(names.size()); }
 
@@ -242,11 +250,62 @@ void FileListBox::ScrollTo(int index) {
 
 void FileListBox::paintRow(QPainter &painter, int row, const QRect &rect) { d->paintRow(painter, row, rect); }
 
-void FileListBox::rowPressed(int row, Qt::KeyboardModifiers modifiers) { d->userPick(row, modifiers, false); }
+void FileListBox::rowPressed(int row, Qt::KeyboardModifiers modifiers, const QPoint &at) {
+  d->pressedSelected = -1;
+  if (modifiers == Qt::NoModifier && d->selected[static_cast<size_t>(row)] && !m_dragTag.isEmpty()) {
+    d->pressedSelected = row;
+    d->pressAt = at;
+    return;
+  }
+  d->userPick(row, modifiers, false);
+}
+
+void FileListBox::mouseReleaseEvent(QMouseEvent *event) {
+  if (event->button() == Qt::LeftButton && d->pressedSelected >= 0) {
+    const int row = std::exchange(d->pressedSelected, -1);
+    if (row < d->count()) d->userPick(row, Qt::NoModifier, false);
+    return;
+  }
+  ListBoxBase::mouseReleaseEvent(event);
+}
+
+namespace {
+const QString DragFormat = QStringLiteral("application/x-renbanker-list");
+}  // namespace
+
+QMimeData *FileListBox::SelectionData() const {
+  auto *data = new QMimeData;
+  QList<QUrl> urls;
+  const QString folder = NormalizeFolderPath(d->path);
+  for (int i = 0; i < d->count(); ++i)
+    if (d->selected[static_cast<size_t>(i)] && platform::isFaithfulName(d->names[static_cast<size_t>(i)]))
+      urls << QUrl::fromLocalFile(
+          FullFileName(folder, platform::decodeName(d->names[static_cast<size_t>(i)])));
+  data->setUrls(urls);
+  data->setData(
+      DragFormat,
+      (m_dragTag + QLatin1Char(' ') + QString::number(QCoreApplication::applicationPid())).toUtf8());
+  return data;
+}
+
+bool FileListBox::IsDragFrom(const QMimeData *data, const QString &tag) {
+  return data && data->data(DragFormat) ==
+                     (tag + QLatin1Char(' ') + QString::number(QCoreApplication::applicationPid())).toUtf8();
+}
 
 // Dragging with the button held stretches the selection from where the press was.
 void FileListBox::mouseMoveEvent(QMouseEvent *event) {
   if (!(event->buttons() & Qt::LeftButton) || d->count() == 0) return;
+  if (d->pressedSelected >= 0) {
+    if ((event->position().toPoint() - d->pressAt).manhattanLength() < QApplication::startDragDistance())
+      return;
+    d->pressedSelected = -1;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(SelectionData());
+    // Another program may move the files away: the list is read again after the drag.
+    if (drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction) == Qt::MoveAction) Refresh();
+    return;
+  }
   const int row = d->rows.rowNear(event->position().toPoint());
   if (row == d->current) return;
   d->userPick(row, d->mode == SelectionMode::Single ? Qt::NoModifier : Qt::ShiftModifier, true);

@@ -50,6 +50,14 @@ class FileListBox : public ListBoxBase {
   bool IsFaithfulName(int index) const;
   QByteArray NativeName(int index) const;
 
+  // The selected files as a drag offers them: text/uri-list of their full paths (names
+  // that are not valid text are left out, as no other program could reach them by it),
+  // and the list's tag with this process's id, so the program knows its own drags.
+  QMimeData *SelectionData() const;
+  void setDragTag(const QString &tag) { m_dragTag = tag; }
+  // Whether a drag's data came from the list of this process with that tag.
+  static bool IsDragFrom(const QMimeData *data, const QString &tag);
+
   // Where entry i is drawn, in this widget's coordinates (for tests driving the mouse).
   QRect ItemRect(int index) const;
   void ScrollTo(int index);
@@ -59,10 +67,12 @@ class FileListBox : public ListBoxBase {
 
  private:
   void paintRow(QPainter &painter, int row, const QRect &rect) override;
-  void rowPressed(int row, Qt::KeyboardModifiers modifiers) override;
+  void rowPressed(int row, Qt::KeyboardModifiers modifiers, const QPoint &at) override;
   void mouseMoveEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
 
+  QString m_dragTag;
   struct Impl;
   std::unique_ptr<Impl> d;
   friend struct Impl;

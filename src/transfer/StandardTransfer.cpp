@@ -71,13 +71,17 @@ void StandardTransfer::CmdMove_Click() {
   transfer(FO_MOVE, QStringLiteral("移動するファイルを選択して下さい"));
 }
 
-void StandardTransfer::CmdDeleat_Click() {
+void StandardTransfer::CmdDeleat_Click() { remove(FOF_ALLOWUNDO); }
+
+void StandardTransfer::DeletePermanently() { remove(0); }
+
+void StandardTransfer::remove(quint16 fFlags) {
   if (listEmpty(m_p.File2)) return;
   m_p.state.DestPath = NormalizeFolderPath(m_p.File2.Path());
   SHFILEOPSTRUCT op;
   op.hwnd = quintptr(m_p.mainWindow.winId());
   op.wFunc = FO_DELETE;
-  op.fFlags = FOF_ALLOWUNDO;
+  op.fFlags = fFlags;
   const QByteArray names = nameList(m_p.File2, m_p.state.DestPath);
   if (names.isEmpty()) {
     m_p.messages.show(&m_p.mainWindow, QStringLiteral("削除するファイルを選択して下さい"),

@@ -31,9 +31,13 @@ class StandardTransfer {
   void CmdCopy_Click();
   void CmdMove_Click();
   void CmdDeleat_Click();
+  // The same delete of the right list's selection, for good instead of into the trash,
+  // after the file operation's permanent-delete question.
+  void DeletePermanently();
 
  private:
   void transfer(quint32 wFunc, const QString &selectMessage);
+  void remove(quint16 fFlags);
   // The selected entries as a name list, in list order: folder + "/" + native name and a
   // NUL each; empty when none is selected.
   QByteArray nameList(FileListBox &list, const QString &folder) const;
