@@ -495,6 +495,35 @@ class TestNumberOrder : public QObject {
     QCOMPARE(win.w.TextKaishibangou->Text(), S("3"));  // companions take no number of their own
   }
 
+  // The preview tells every refusal before anything is done: the picture whose companion
+  // another picture could own, and the companion whose new name is held; 変換 is off.
+  void previewShowsWhatCompanionsRefuse() {
+    TestDir dir;
+    rbtest::Populate(dir, L({"a.jpg", "a.jpeg", "a.CR2", "b.jpg", "b.xmp", "p2.xmp", "c.jpg"}));
+    Window win;
+    win.choose(false, true);
+    win.w.Dir2->setPath(dir.path());
+    win.selectInFile2(S("a.jpg,b.jpg,c.jpg"));
+    win.numbering(S("p"), S("1"), S("1"));
+    QPointer<rb::rename::FrmPreview> preview = OpenPreview(win);
+    QVERIFY(preview);
+    using C = rb::rename::PreviewModel::Column;
+    const rb::rename::PreviewModel &model = preview->model();
+    QStringList rows;
+    for (int r = 0; r < model.rowCount(); ++r)
+      rows << model.text(r, C::OldName) +
+                  (model.isRefused(r) ? S(" refused: ") + model.text(r, C::Reason) : QString());
+    QCOMPARE(rows.size(), 4);
+    QVERIFY2(rows[0].startsWith(S("a.jpg refused: ")) && rows[0].contains(S("a.CR2")), qPrintable(rows[0]));
+    QCOMPARE(rows[1], S("b.jpg"));
+    QVERIFY2(rows[2].startsWith(S("　└ b.xmp refused: ")) && rows[2].contains(S("p2.xmp")),
+             qPrintable(rows[2]));
+    QCOMPARE(rows[3], S("c.jpg"));
+    QVERIFY(!preview->CmdHenkan->isEnabled());
+    preview->close();
+    rbtest::VerifyFolder(dir, L({"a.jpg", "a.jpeg", "a.CR2", "b.jpg", "b.xmp", "p2.xmp", "c.jpg"}));
+  }
+
   // On a FAT volume .CR2 and .cr2 are one name: an in-place run whose new names meet the
   // old ones in another case still goes through the temporary names, nothing lost.
   void companionsOnFat() {

@@ -63,7 +63,8 @@ FrmPreview::FrmPreview(QWidget *mainWindow, PreparedRun &&run, std::function<voi
   ListPreview->header()->setStretchLastSection(true);
   ListPreview->setColumnWidth(PreviewModel::OldName, 200);
   ListPreview->setColumnWidth(PreviewModel::NewName, 200);
-  ListPreview->setColumnWidth(PreviewModel::Date, 170);
+  ListPreview->setColumnWidth(PreviewModel::Date, 150);
+  ListPreview->setColumnWidth(PreviewModel::DateKind, 70);
   ListPreview->setColumnHidden(PreviewModel::Date, !m_model->showsDates());
   ListPreview->setColumnHidden(PreviewModel::DateKind, !m_model->showsDates());
 
@@ -82,7 +83,8 @@ FrmPreview::FrmPreview(QWidget *mainWindow, PreparedRun &&run, std::function<voi
   layout->addWidget(LblSummary);
   layout->addWidget(ListPreview, 1);
   layout->addLayout(buttons);
-  resize(680, 440);
+  // The date columns get room of their own, so the reasons stay in sight.
+  resize(m_model->showsDates() ? 900 : 680, 440);
 
   connect(CmdHenkan, &CommandButton::Click, this, &FrmPreview::CmdHenkan_Click);
   connect(CmdClose, &CommandButton::Click, this, &FrmPreview::CmdClose_Click);
