@@ -310,6 +310,29 @@ class TestKeysDrops : public QObject {
     QCOMPARE(p.messages.questions().size(), 0);
   }
 
+  // A press on a selected entry may start a drag of the selection, so it keeps the
+  // selection until the button comes up; a click there still selects that entry alone,
+  // raising Click once, and a press on an unselected one selects it at once.
+  void pressOnTheSelectionWaitsForTheRelease() {
+    Panes p;
+    p.fill(p.right, {QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg")});
+    Panes::select(p.w.File2, {QStringLiteral("1.jpg"), QStringLiteral("2.jpg")});
+    int clicks = 0;
+    connect(p.w.File2, &rb::FileListBox::Click, this, [&] { ++clicks; });
+    const QPoint second = p.w.File2->ItemRect(1).center();
+    QTest::mousePress(p.w.File2, Qt::LeftButton, {}, second);
+    QVERIFY(p.w.File2->Selected(0) && p.w.File2->Selected(1));
+    QCOMPARE(clicks, 0);
+    QTest::mouseRelease(p.w.File2, Qt::LeftButton, {}, second);
+    QVERIFY(!p.w.File2->Selected(0) && p.w.File2->Selected(1) && !p.w.File2->Selected(2));
+    QCOMPARE(clicks, 1);
+    QTest::mousePress(p.w.File2, Qt::LeftButton, {}, p.w.File2->ItemRect(2).center());
+    QVERIFY(!p.w.File2->Selected(1) && p.w.File2->Selected(2));
+    QCOMPARE(clicks, 2);
+    QTest::mouseRelease(p.w.File2, Qt::LeftButton, {}, p.w.File2->ItemRect(2).center());
+    QCOMPARE(clicks, 2);
+  }
+
   // A drag out of a file list offers its selected files as text/uri-list.
   void dragsOfferTheSelection() {
     Panes p;

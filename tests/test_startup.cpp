@@ -4,6 +4,8 @@
 #include "platform/Volumes.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSettings>
@@ -122,6 +124,20 @@ class TestStartup : public QObject {
       return qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1;
     };
     QTRY_VERIFY(centred());
+  }
+
+  // The window's icon is the program's own at every size the desktop asks for, also
+  // where nothing is installed.
+  void windowCarriesTheProgramIcon() {
+    rbtest::BuiltWindow win;
+    auto &[messages, runs, w] = win;
+    const QIcon icon = w.windowIcon();
+    for (const int size : {16, 32, 48, 256}) {
+      const QImage image = icon.pixmap(size, size).toImage();
+      QCOMPARE(image.size(), QSize(size, size));
+      QCOMPARE(qAlpha(image.pixel(0, 0)), 0);  // the rounded corner
+      QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
+    }
   }
 
   void restoresBothFolders() {
