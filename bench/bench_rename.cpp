@@ -1,17 +1,24 @@
 // The batch rename in the real main window ("変換", through its handler: the plan read from
-// the window, one yield per numbered file, the notice past 50, the closing re-read of the
-// list), each beside a plain loop of the same renameat2 calls on a fresh copy of the same
-// folder, measured alternately in the same run:
+// the window, its journal written before the first rename and ended after the last, the
+// yields, the notice past 50, the closing re-read of the list), each beside the same work
+// done plainly on a fresh copy of the same folder, in interleaved rounds of one run: one
+// durable write of a file of the journal's size (write, fdatasync, rename, fsync of the
+// folder), the same renameat2 calls, and one listing of the folder afterwards as the list
+// shows it (readdir, the list's patterns, natural order; PlainListing.h):
 //   every file selected: 2 x files renames (temporary, then final)    target <= 1.2x
 //   a third selected:     files / 3 renames, straight to final names   target <= 1.2x
+// It prints beside them the longest the window waited for the event loop during a run.
 //
 //   bench_rename [files] [rounds]     (default 30000 7, never fewer than 7)
 #include "BenchFiles.h"
 #include "BenchHomes.h"
 #include "BenchWindow.h"
+#include "PlainListing.h"
 #include "Timing.h"
 #include "app/MainFormRenbanker.h"
+#include "platform/StateFiles.h"
 #include "rename/FrmHenkancyu.h"
+#include "rename/JournalStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +26,7 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -67,17 +75,44 @@ std::pair<QString, QString> makeFolders(const QString &root, const QString &a, c
   return folders;
 }
 
+// A file of `bytes` bytes written as the journal is: to a temporary name, its data flushed,
+// renamed into place, the folder flushed.
+void writeDurably(const QByteArray &path, const QByteArray &data) {
+  const QByteArray temporary = path + ".new";
+  const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0 || ::write(fd, data.constData(), size_t(data.size())) != data.size() || ::fdatasync(fd) != 0) {
+    std::perror("journal-sized write");
+    std::exit(2);
+  }
+  ::close(fd);
+  if (::rename(temporary.constData(), path.constData()) != 0) std::exit(2);
+  const int dir =
+      ::open(path.left(path.lastIndexOf('/') + 1).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0 || ::fsync(dir) != 0) std::exit(2);
+  ::close(dir);
+}
+
 // The baselines: full paths formed beforehand, nothing but the calls.
 struct PlainRun {
+  QByteArray folder;
   std::vector<std::pair<QByteArray, QByteArray>> calls;
+  QByteArray journalPath, journal;
   void run() const {
+    writeDurably(journalPath, journal);
     for (const auto &c : calls) benchfiles::renameNoReplace(c.first, c.second);
+    plain::plainListing(folder.toStdString(), {"*.jpg", "*jpeg"});  // as the right-hand list shows it
   }
 };
 
+// Where the baseline writes its journal-sized file: beside the program's journals, under
+// a name they do not take for one.
+QByteArray plainJournalPath() {
+  return QFile::encodeName(rb::platform::stateFolder()) + "/plain-baseline.bin";
+}
+
 PlainRun plainAll(const QString &folder, int count) {
   const QByteArray dir = QFile::encodeName(folder) + '/';
-  PlainRun p;
+  PlainRun p{dir, {}, plainJournalPath(), {}};
   for (int i = 0; i < count; ++i) p.calls.emplace_back(dir + oldName(i), dir + temporaryName(i));
   for (int i = 0; i < count; ++i) p.calls.emplace_back(dir + temporaryName(i), dir + finalName(i));
   return p;
@@ -85,7 +120,7 @@ PlainRun plainAll(const QString &folder, int count) {
 
 PlainRun plainThird(const QString &folder, int count) {
   const QByteArray dir = QFile::encodeName(folder) + '/';
-  PlainRun p;
+  PlainRun p{dir, {}, plainJournalPath(), {}};
   int number = 0;
   for (int i = 0; i < count; i += 3) p.calls.emplace_back(dir + oldName(i), dir + finalName(number++));
   return p;
@@ -112,6 +147,7 @@ int main(int argc, char **argv) {
   BenchWindow window;
   auto &w = window.w;
   NoticeCount notice;
+  double longestWait = 0;  // for the event loop, during a run of the window
 
   // The window's run on `folder`, timed from the click to the handler's end.
   auto windowRun = [&](const QString &folder, bool all) {
@@ -130,7 +166,16 @@ int main(int argc, char **argv) {
     w.TextKetasu->setText(QStringLiteral("5"));
     QCoreApplication::processEvents();
     const int showsBefore = notice.shows;
+    QElapsedTimer sinceVisit;
+    QTimer visit;
+    visit.setInterval(0);
+    QObject::connect(&visit, &QTimer::timeout, [&] {
+      if (sinceVisit.isValid()) longestWait = std::max(longestWait, double(sinceVisit.nsecsElapsed()) / 1e6);
+      sinceVisit.start();
+    });
+    visit.start();
     const double ms = msOf([&] { w.CmdRename->click(); });
+    visit.stop();
     if (notice.shows == showsBefore || w.FrmHenkancyu.window()) {
       std::fprintf(stderr, "the notice was not shown and unloaded\n");
       std::exit(2);
@@ -139,20 +184,36 @@ int main(int argc, char **argv) {
     return ms;
   };
 
+  // The size of the journal each kind of run writes, from one run of each before the
+  // measured rounds (which also warms both code paths).
+  QByteArray allJournal, thirdJournal;
+  for (const bool everyFile : {true, false}) {
+    const auto [a, b] = makeFolders(root.path(), QStringLiteral("warm-a"), QStringLiteral("warm-b"), count);
+    windowRun(a, everyFile);
+    const std::vector<rb::rename::JournalStore::Listed> journals = rb::rename::JournalStore::List();
+    if (journals.empty()) std::exit(2);
+    (everyFile ? allJournal : thirdJournal) = QByteArray(QFileInfo(journals.back().path).size(), 'j');
+    w.Dir2->setPath(root.path());
+    for (const QString &done : {a, b}) QDir(done).removeRecursively();
+  }
+  longestWait = 0;
+
   Rounds all, third;
   for (int r = 0; r < rounds; ++r) {
     // Fresh folders under new names each time, so the window's lists always move.
     const QString tag = QString::number(r);
     const auto [a, b] = makeFolders(root.path(), QStringLiteral("window-all-") + tag,
                                     QStringLiteral("plain-all-") + tag, count);
-    const PlainRun plainAllRun = plainAll(b, count);
+    PlainRun plainAllRun = plainAll(b, count);
+    plainAllRun.journal = allJournal;
     all.take([&] { return windowRun(a, true); }, [&] { return msOf([&] { plainAllRun.run(); }); });
     expectFinal(a, count);
     expectFinal(b, count);
 
     const auto [c, d] = makeFolders(root.path(), QStringLiteral("window-third-") + tag,
                                     QStringLiteral("plain-third-") + tag, count);
-    const PlainRun plainThirdRun = plainThird(d, count);
+    PlainRun plainThirdRun = plainThird(d, count);
+    plainThirdRun.journal = thirdJournal;
     third.take([&] { return windowRun(c, false); }, [&] { return msOf([&] { plainThirdRun.run(); }); });
     expectFinal(c, (count + 2) / 3);
     expectFinal(d, (count + 2) / 3);
@@ -161,8 +222,12 @@ int main(int argc, char **argv) {
   }
 
   std::printf("%d files, %d interleaved rounds of each side; the notice shown in every run\n", count, rounds);
-  reportRounds("every file selected: two-phase, 2 renames per file", "Renbanker", "renameat2 loop", all, 1.2);
-  reportRounds("a third selected: direct, 1 rename per selected file", "Renbanker", "renameat2 loop", third,
-               1.2);
+  std::printf("journal written: %lld bytes (every file), %lld bytes (a third)\n", qint64(allJournal.size()),
+              qint64(thirdJournal.size()));
+  reportRounds("every file selected: two-phase, 2 renames per file", "Renbanker",
+               "renames + listing + journal write", all, 1.2);
+  reportRounds("a third selected: direct, 1 rename per selected file", "Renbanker",
+               "renames + listing + journal write", third, 1.2);
+  std::printf("the longest the window waited for the event loop during a run: %.1f ms\n", longestWait);
   return 0;
 }

@@ -1,28 +1,31 @@
 #pragma once
 
 #include "FolderContents.h"
+#include "RunHooks.h"
 #include "toolkit/MainFormState.h"
-
-#include <QTimer>
 
 namespace rbtest {
 
-// A file made under `name` in `dir` at the yield before the rename of number `at`: a name
-// the plan could not know of, which only the disk refuses, part-way through the run.
+// A file made under `name` in `dir` before the rename of number `at`, where the run may
+// yield: a name the plan could not know of, which only the disk refuses, part-way
+// through the run.
 class NameTakenDuringRun {
  public:
-  NameTakenDuringRun(const TestDir &dir, const rb::MainFormState &state, const QString &name, int at) {
-    m_timer.setInterval(0);
-    QObject::connect(&m_timer, &QTimer::timeout, [&dir, &state, name, at, this] {
-      if (state.CurrentNumber < at) return;
-      m_timer.stop();
+  NameTakenDuringRun(const TestDir &dir, RunHooks &runs, const rb::MainFormState &state, const QString &name,
+                     int at)
+      : m_runs(runs) {
+    m_runs.beforeNumbering = [&dir, &state, name, at, made = false](const rb::rename::RenameStep &) mutable {
+      if (made || state.CurrentNumber < at) return;
+      made = true;
       dir.write(name, ContentFor(name));
-    });
-    m_timer.start();
+    };
   }
+  ~NameTakenDuringRun() { m_runs.beforeNumbering = {}; }
+  NameTakenDuringRun(const NameTakenDuringRun &) = delete;
+  NameTakenDuringRun &operator=(const NameTakenDuringRun &) = delete;
 
  private:
-  QTimer m_timer;
+  RunHooks &m_runs;
 };
 
 }  // namespace rbtest

@@ -7,9 +7,14 @@
 namespace rbtest {
 
 // A window's rename runs (the rename, an undo, a recovery) as a test watches them: what it
-// wants done after each rename, with how many the run has done.
+// wants done before each step that takes a number (where the run may yield), and after
+// each rename, with how many the run has done.
 struct RunHooks : rb::rename::RunProbe {
+  std::function<void(const rb::rename::RenameStep &step)> beforeNumbering;
   std::function<void(size_t done)> afterRename;
+  void numbering(const rb::rename::RenameStep &step) override {
+    if (beforeNumbering) beforeNumbering(step);
+  }
   void renamed(size_t done) override {
     if (afterRename) afterRename(done);
   }

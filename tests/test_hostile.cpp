@@ -22,7 +22,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
-#include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -266,18 +265,17 @@ class TestHostile : public QObject {
     w.Dir2->setPath(tree.path(folder));
     win.selectInFile2(select);
     win.numbering(row[0], row[1], row[2]);
-    // At the second file's yield the folder goes from under the run: moved aside, and
-    // for "replace" another folder made at its path.
-    QTimer swap;
-    swap.setInterval(0);
-    QObject::connect(&swap, &QTimer::timeout, [&] {
-      if (w.state.CurrentNumber < 2) return;
-      swap.stop();
-      QVERIFY(QDir().rename(tree.path(folder), tree.path(QStringLiteral("planned"))));
-      if (during == QLatin1String("replace"))
-        QVERIFY(tree.make({folder + QLatin1Char('/'), folder + QStringLiteral("/z.jpg=Z")}));
-    });
-    if (!during.isEmpty()) swap.start();
+    // Before the second file's rename, where the run may yield, the folder goes from under
+    // the run: moved aside, and for "replace" another folder made at its path.
+    bool swapped = false;
+    if (!during.isEmpty())
+      win.runs.beforeNumbering = [&](const rb::rename::RenameStep &) {
+        if (swapped || w.state.CurrentNumber < 2) return;
+        swapped = true;
+        QVERIFY(QDir().rename(tree.path(folder), tree.path(QStringLiteral("planned"))));
+        if (during == QLatin1String("replace"))
+          QVERIFY(tree.make({folder + QLatin1Char('/'), folder + QStringLiteral("/z.jpg=Z")}));
+      };
 
     QTest::mouseClick(w.CmdRename, Qt::LeftButton);
 

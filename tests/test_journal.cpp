@@ -481,7 +481,7 @@ class TestJournal : public QObject {
     rbtest::Populate(dir, {S("a.jpg"), S("b.jpg"), S("c.jpg")});
     Window win;
     {
-      const rbtest::NameTakenDuringRun taken(dir, win.w.state, S("p2.jpg"), 2);
+      const rbtest::NameTakenDuringRun taken(dir, win.runs, win.w.state, S("p2.jpg"), 2);
       win.run(dir.path(), S("all|p|1|1"));
     }
     rbtest::VerifyFolder(dir,

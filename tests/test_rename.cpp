@@ -333,7 +333,7 @@ class TestRename : public QObject {
     win.select(QStringLiteral("a.jpg"));
     win.row(QStringLiteral("p"), QStringLiteral("51"), QStringLiteral("1"), QString());
     {
-      const rbtest::NameTakenDuringRun taken(dir, w.state, QStringLiteral("p51.jpg"), 51);
+      const rbtest::NameTakenDuringRun taken(dir, win.runs, w.state, QStringLiteral("p51.jpg"), 51);
       win.rename();
     }
     QCOMPARE(win.messages.shown.size(), 1);
@@ -367,7 +367,7 @@ class TestRename : public QObject {
     win.row(QStringLiteral("p"), QStringLiteral("60"), QStringLiteral("1"), QString());
     {
       // The run fails on p60.jpg, so the notice stays to be looked at.
-      const rbtest::NameTakenDuringRun taken(dir, w.state, QStringLiteral("p60.jpg"), 60);
+      const rbtest::NameTakenDuringRun taken(dir, win.runs, w.state, QStringLiteral("p60.jpg"), 60);
       win.rename();
     }
     rb::rename::FrmHenkancyu *n = win.notice();

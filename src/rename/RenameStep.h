@@ -17,8 +17,8 @@ struct RenameStep {
   qint16 number = 0;                // ToFinal: the file's number, CurrentNumber while it is renamed
   bool showsNotice = false;         // ToFinal: the number is above NoticeAbove
 
-  // Final names take their number, yield once and may show the notice first;
-  // the move to a temporary name does none of that.
+  // Final names take their number, may yield and may show the notice first; the move to a
+  // temporary name does none of that.
   bool yields() const { return kind == Kind::ToFinal; }
 };
 

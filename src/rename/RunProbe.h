@@ -4,6 +4,8 @@
 
 namespace rb::rename {
 
+struct RenameStep;
+
 // What a test or a benchmark watches or changes of the program's rename runs (the rename,
 // an undo, a recovery), handed to the main window with its seams. The program itself
 // hands none, and a run without one does what this base does.
@@ -11,6 +13,10 @@ class RunProbe {
  public:
   virtual ~RunProbe() = default;
 
+  // Before each step that takes a number, where the run may yield to the event loop (the
+  // state record shows the step's number already): where a test changes the folder
+  // under the run.
+  virtual void numbering(const RenameStep &step) { (void)step; }
   // After every rename carried out, with how many the run has done so far.
   virtual void renamed(size_t done) { (void)done; }
   // False: a rename run writes no journal (to measure what the journal costs).

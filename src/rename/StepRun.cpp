@@ -18,6 +18,10 @@ namespace {
 // would only cost the window system's time.
 constexpr qint64 RaiseIntervalMs = 200;
 
+// The event loop is let in at most this often: the window answers as it does with a yield
+// for every file, and a run of many small files does not pay for a yield each.
+constexpr qint64 YieldIntervalMs = 4;
+
 // A look at the folder's path costs a walk down the path (some microseconds, a tenth of a
 // rename); more often than this it would only slow the run.
 constexpr qint64 LookIntervalMs = 20;
@@ -30,13 +34,17 @@ StepRun::StepRun(const platform::FolderHandle &folder, HenkancyuNotice &notice, 
 void StepRun::run(const std::vector<RenameStep> &steps, OnFailure onFailure,
                   const std::function<void(const RenameStep &)> &beforeYield) {
   const QString shownFolder = NormalizeFolderPath(m_folder.path());
-  QElapsedTimer sinceRaise, sinceLook;
+  QElapsedTimer sinceRaise, sinceLook, sinceYield;
   for (size_t i = 0; i < steps.size(); ++i) {
     const RenameStep &step = steps[i];
     if (!m_leftFiles.empty() && wasLeft(step.listIndex)) continue;
     if (step.yields()) {
       if (beforeYield) beforeYield(step);
-      DoEvents();
+      if (!sinceYield.isValid() || sinceYield.hasExpired(YieldIntervalMs)) {
+        DoEvents();
+        sinceYield.start();
+      }
+      if (m_probe) m_probe->numbering(step);
       if (step.showsNotice && (!m_notice.isShown() || sinceRaise.hasExpired(RaiseIntervalMs))) {
         m_notice.Show();
         sinceRaise.start();

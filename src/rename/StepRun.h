@@ -19,10 +19,11 @@ class HenkancyuNotice;
 class RunProbe;
 
 // Carries out the steps of a plan in the folder it was planned for, held open: each step
-// one rename through the folder that never replaces anything. Before each step that
-// yields, the event loop is yielded to once and, for the steps that show it, the notice
-// is shown; after each yield the folder is looked at again, so a folder moved or replaced
-// meanwhile stops the run rather than being renamed in.
+// one rename through the folder that never replaces anything. Before the steps that take
+// a number the event loop is yielded to (the first time, then every few milliseconds)
+// and, for the steps that show it, the notice is shown; now and then the folder is looked
+// at again, so a folder moved or replaced meanwhile stops the run rather than being
+// renamed in.
 class StepRun {
  public:
   // What a failed rename does: a batch rename stops there (a Failure naming the file);
@@ -34,7 +35,8 @@ class StepRun {
   // when given, hears of every rename.
   StepRun(const platform::FolderHandle &folder, HenkancyuNotice &notice, QString work, RunProbe *probe);
 
-  // Throws a Failure where the run stops. `beforeYield` runs before each yield.
+  // Throws a Failure where the run stops. `beforeYield` runs before each step that takes a
+  // number, whether it yields there or not.
   void run(const std::vector<RenameStep> &steps, OnFailure onFailure,
            const std::function<void(const RenameStep &)> &beforeYield = {});
 
