@@ -302,8 +302,11 @@ void FileListBox::mouseMoveEvent(QMouseEvent *event) {
     d->pressedSelected = -1;
     auto *drag = new QDrag(this);
     drag->setMimeData(SelectionData());
-    // Another program may move the files away: the list is read again after the drag.
-    if (drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction) == Qt::MoveAction) Refresh();
+    // Another program may move the files away: the list is read again after the drag. A
+    // drop inside the program does its own work with the selection, and reads the lists
+    // again itself.
+    if (drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction) == Qt::MoveAction && !drag->target())
+      Refresh();
     return;
   }
   const int row = d->rows.rowNear(event->position().toPoint());
