@@ -7,7 +7,10 @@
 // never leaves a torn file where the old one was); plain cp leaves its data in the page
 // cache, so the flushed cp is the like-for-like figure, and both are shown.
 //
-//   bench_quick [rounds] [copies] [moves]     (default 3 1000 10000)
+// The program's and the baselines' rounds interleave (the side that goes first alternating),
+// at least 7 of each; each comparison prints the median ratio with the lowest and highest.
+//
+//   bench_quick [rounds] [copies] [moves]     (default 7 1000 10000, never fewer than 7 rounds)
 #include "BenchFiles.h"
 #include "BenchHomes.h"
 #include "BenchWindow.h"
@@ -38,28 +41,13 @@ QByteArray name(int i) { return "IMG_" + QByteArray::number(i).rightJustified(5,
 
 int fileCount(const QString &folder) { return int(QDir(folder).entryList(QDir::Files).size()); }
 
-void report(const char *baseline, const std::vector<double> &own, const std::vector<double> &plain,
-            double target) {
-  std::vector<double> ratios;
-  for (size_t i = 0; i < own.size(); ++i) ratios.push_back(own[i] / plain[i]);
-  const double ratio = median(ratios);
-  std::printf("  against %-40s %9.1f ms   ratio %.2fx   target <= %.1fx: %s\n", baseline, median(plain),
-              ratio, target, ratio <= target ? "met" : "NOT met");
-}
-
-void header(const QString &what, const std::vector<double> &own) {
-  std::printf("%s\n  Renbanker %48.1f ms   rounds:", qPrintable(what), median(own));
-  for (double ms : own) std::printf(" %.0f", ms);
-  std::printf("\n");
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
   const BenchHomes root;
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
-  const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+  const int rounds = roundsArgument(argc, argv, 1, MinRounds);
   const int copies = argc > 2 ? std::atoi(argv[2]) : 1000;
   const int moves = argc > 3 ? std::atoi(argv[3]) : 10000;
 
@@ -88,6 +76,8 @@ int main(int argc, char **argv) {
   // ---- 1,000 files of 3 MiB ----
   const QByteArray block = randomBlock(3 << 20);
   for (int i = 0; i < copies; ++i) writeFile(native(src + QLatin1Char('/')) + name(i), block, block.size());
+  // The window's rounds and both kinds of cp interleave; the window's round is the same
+  // for both comparisons.
   std::vector<double> copyOwn, copyCp, copyCpSync;
   const QString all = quoted(src) + QStringLiteral("/*");
   for (int r = 0; r < rounds; ++r) {
@@ -98,10 +88,10 @@ int main(int argc, char **argv) {
     };
     if (r % 2) own();
     fresh(dst);
-    copyCp.push_back(syncedMsOf([&] { shell(QStringLiteral("cp %1 %2").arg(all, quoted(dst))); }));
-    fresh(dst);
     copyCpSync.push_back(
         syncedMsOf([&] { shell(QStringLiteral("cp %1 %2 && sync -d %2/*").arg(all, quoted(dst))); }));
+    fresh(dst);
+    copyCp.push_back(syncedMsOf([&] { shell(QStringLiteral("cp %1 %2").arg(all, quoted(dst))); }));
     if (!(r % 2)) own();
   }
   w.Dir1->setPath(root.path());
@@ -117,7 +107,7 @@ int main(int argc, char **argv) {
     writeFile(native(src + QLatin1Char('/')) + name(i), "jpeg", 4);
     writeFile(native(there + QLatin1Char('/')) + name(i), "jpeg", 4);
   }
-  std::vector<double> moveOwn, movePlain;
+  Rounds moved;
   for (int r = 0; r < rounds; ++r) {
     const QString from = r % 2 ? dst : src, to = r % 2 ? src : dst;
     const QString plainFrom = r % 2 ? back : there, plainTo = r % 2 ? there : back;
@@ -125,24 +115,23 @@ int main(int argc, char **argv) {
     for (int i = 0; i < moves; ++i)
       calls.emplace_back(native(plainFrom + QLatin1Char('/')) + name(i),
                          native(plainTo + QLatin1Char('/')) + name(i));
-    auto plain = [&] {
-      movePlain.push_back(syncedMsOf([&] {
-        for (const auto &[a, b] : calls)
-          if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) != 0)
-            die("renameat2 failed");
-      }));
-    };
-    if (r % 2) plain();
-    moveOwn.push_back(windowPass(from, to, true, moves));
-    if (!(r % 2)) plain();
+    moved.take([&] { return windowPass(from, to, true, moves); },
+               [&] {
+                 return syncedMsOf([&] {
+                   for (const auto &[a, b] : calls)
+                     if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) != 0)
+                       die("renameat2 failed");
+                 });
+               });
     if (fileCount(from) != 0 || fileCount(plainFrom) != 0) die("a move left files behind");
   }
 
-  std::printf("median of %d rounds; ratio = median of each round's Renbanker / baseline\n\n", rounds);
-  header(QStringLiteral("quick copy of %1 files of 3 MiB").arg(copies), copyOwn);
-  report("cp", copyOwn, copyCp, 1.1);
-  report("cp, then its copies flushed (sync -d)", copyOwn, copyCpSync, 1.1);
-  header(QStringLiteral("quick move of %1 files within one file system").arg(moves), moveOwn);
-  report("a renameat2 loop", moveOwn, movePlain, 1.2);
+  std::printf("%d interleaved rounds of each side\n\n", rounds);
+  reportRounds(qPrintable(QStringLiteral("quick copy of %1 files of 3 MiB").arg(copies)), "Renbanker",
+               "cp, then its copies flushed", Rounds{copyOwn, copyCpSync}, 1.1);
+  std::printf("  (cp alone, its copies left in the page cache: %.2f ms median, ratio %.3fx)\n",
+              median(copyCp), median(Rounds{copyOwn, copyCp}.ratios()));
+  reportRounds(qPrintable(QStringLiteral("quick move of %1 files within one file system").arg(moves)),
+               "Renbanker", "renameat2 loop", moved, 1.2);
   return 0;
 }

@@ -13,8 +13,13 @@
 // commands call it (SHFileOperationA: the worker, the checks, the progress window), and
 // through the file calls alone.
 //
-//   bench_transfer [rounds] [files]     (default 3 rounds; 1000 copies, 10 times as many moves)
+// Every side runs once a round, the rounds interleaved (at least 7), and each comparison
+// prints the median of the rounds' ratios with the lowest and highest beside it.
+//
+//   bench_transfer [rounds] [files]     (default 7 rounds, never fewer; 1000 copies, 10 times
+//                                        as many moves)
 #include "BenchFiles.h"
+#include "Timing.h"
 #include "platform/CopyBatch.h"
 #include "platform/FileTransfer.h"
 #include "platform/Trash.h"
@@ -24,7 +29,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -46,17 +50,9 @@ using rb::platform::WhenTaken;
 namespace {
 
 // Each side starts with the disk's journal written out, so neither pays for the other.
-double msOf(const std::function<void()> &step) {
+double syncedMsOf(const std::function<void()> &step) {
   ::sync();
-  QElapsedTimer t;
-  t.start();
-  step();
-  return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return msOf(step);
 }
 
 QByteArray name(const char *stem, int i) {
@@ -70,35 +66,35 @@ struct Side {
   std::vector<double> ms = {};
 };
 
-// Rounds in which every side runs once, each round starting one side later, so no side
-// always meets the disk just after the same other.
+// Interleaved rounds in which every side runs once, each round starting one side later,
+// so no side always meets the disk just after the same other; at least MinRounds.
 void measure(std::vector<Side> &sides, int rounds) {
-  for (int r = 0; r < rounds; ++r)
+  for (int r = 0; r < std::max(rounds, MinRounds); ++r)
     for (size_t k = 0; k < sides.size(); ++k) {
       Side &side = sides[(k + size_t(r)) % sides.size()];
       side.prepare();
-      side.ms.push_back(msOf(side.run));
+      side.ms.push_back(syncedMsOf(side.run));
     }
 }
 
-// The program's sides (the first `own`) against each baseline, by the median of each
-// round's ratio; `targets` holds the target against each baseline (0: none).
+// The program's sides (the first `own`) against each baseline in the shared report (the
+// median of the rounds' own ratios, with the lowest and highest); `targets` holds the
+// target against each baseline (0: none, the ratio shown beside).
 void report(const QString &title, const std::vector<Side> &sides, size_t own,
             const std::vector<double> &targets) {
-  std::printf("%s\n", qPrintable(title));
-  for (const Side &side : sides) {
-    std::printf("  %-44s %9.1f ms   rounds:", side.name, median(side.ms));
-    for (double ms : side.ms) std::printf(" %.0f", ms);
-    std::printf("\n");
-  }
   for (size_t o = 0; o < own; ++o)
     for (size_t b = own; b < sides.size(); ++b) {
-      std::vector<double> ratios;
-      for (size_t i = 0; i < sides[o].ms.size(); ++i) ratios.push_back(sides[o].ms[i] / sides[b].ms[i]);
-      const double ratio = median(ratios), target = targets[b - own];
-      std::printf("  %s / %s: %.2fx", sides[o].name, sides[b].name, ratio);
-      if (target > 0) std::printf("   target <= %.1fx: %s", target, ratio <= target ? "met" : "NOT met");
-      std::printf("\n");
+      const Rounds rounds{sides[o].ms, sides[b].ms};
+      const double target = targets[b - own];
+      const QString what = QStringLiteral("%1: %2 against %3")
+                               .arg(title, QLatin1String(sides[o].name), QLatin1String(sides[b].name));
+      if (target > 0) {
+        reportRounds(qPrintable(what), sides[o].name, sides[b].name, rounds, target);
+        continue;
+      }
+      std::printf("%s\n  %s %.2f ms, %s %.2f ms (medians): ratio %.3fx, for comparison\n", qPrintable(what),
+                  sides[o].name, median(sides[o].ms), sides[b].name, median(sides[b].ms),
+                  median(rounds.ratios()));
     }
   std::printf("\n");
 }
@@ -137,13 +133,13 @@ void operation(quint32 func, const QByteArray &folder, const std::vector<QByteAr
     op.fFlags = F::FOF_ALLOWUNDO;
   else
     op.pTo = to + '/' + QByteArray(2, '\0');
-  if (F::SHFileOperationA(op, messages) != 0) die("SHFileOperationA");
+  if (F::SHFileOperationA(op, F::Caller{nullptr, messages}) != 0) die("SHFileOperationA");
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+  const int rounds = roundsArgument(argc, argv, 1, MinRounds);
   const int manyCopies = argc > 2 ? std::atoi(argv[2]) : 1000;
   const int manyMoves = manyCopies * 10;
   // A third argument runs only the scenarios whose title holds it ("copy", "move", "trash").
@@ -160,7 +156,7 @@ int main(int argc, char **argv) {
   const QString src = root.path() + QStringLiteral("/src"), dst = root.path() + QStringLiteral("/dst");
   const QByteArray nsrc = native(src), ndst = native(dst);
   BenchMessages messages;
-  std::printf("median of %d rounds; a ratio is the median of each round's own ratio\n\n", rounds);
+  std::printf("%d interleaved rounds of every side\n\n", rounds);
 
   // ---- copies ----
   if (wanted(QStringLiteral("copy"))) {

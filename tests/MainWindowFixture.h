@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ListContents.h"
+#include "RecordingCalls.h"
 #include "RunHooks.h"
 #include "TestSupport.h"
 #include "app/MainFormRenbanker.h"
@@ -9,12 +10,13 @@
 
 namespace rbtest {
 
-// The real main window, built as the program builds it, its message boxes recorded and its
-// rename runs watched; its start sequence not run yet.
+// The real main window, built as the program builds it, its message boxes recorded, its
+// rename runs and file-operation calls watched; its start sequence not run yet.
 struct BuiltWindow {
   RecordingMessages messages;
   RunHooks runs;
-  rb::MainFormRenbanker w{rb::Seams{messages, &runs}};
+  RecordingCalls calls;
+  rb::MainFormRenbanker w{rb::Seams{messages, &runs, &calls}};
 };
 
 // The real main window after its start sequence, shown.

@@ -23,7 +23,7 @@ class TestStartup : public QObject {
 
   void firstStartShowsHomeInBothPanes() {
     rbtest::BuiltWindow win;
-    auto &[messages, runs, w] = win;
+    auto &[messages, runs, calls, w] = win;
     QVERIFY(w.Form_Load());
     w.show();
     const QString home = rb::platform::homeFolder();
@@ -37,7 +37,7 @@ class TestStartup : public QObject {
 
   void startSetsMenusAndNumberingRow() {
     rbtest::BuiltWindow win;
-    auto &[messages, runs, w] = win;
+    auto &[messages, runs, calls, w] = win;
     QVERIFY(w.Form_Load());
     QCOMPARE(w.TextKetasu->Text(), QStringLiteral("2"));
     QCOMPARE(w.state.DigitCount, 2);
@@ -83,7 +83,7 @@ class TestStartup : public QObject {
     QFETCH(QRect, twips);
     QFETCH(bool, shown);
     rbtest::BuiltWindow win;
-    auto &[messages, runs, w] = win;
+    auto &[messages, runs, calls, w] = win;
     QVERIFY(w.Form_Load());
     w.show();
     const QMap<QString, QWidget *> controls{{QStringLiteral("Drive1"), w.Drive1},
@@ -113,7 +113,7 @@ class TestStartup : public QObject {
 
   void windowIsCentredAndTitled() {
     rbtest::BuiltWindow win;
-    auto &[messages, runs, w] = win;
+    auto &[messages, runs, calls, w] = win;
     QVERIFY(w.Form_Load());
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("Renbanker"));
@@ -146,7 +146,7 @@ class TestStartup : public QObject {
     StoreFolder(QStringLiteral("Ichi2"), right.path());
     right.write(QStringLiteral("a.jpg"));
     rbtest::BuiltWindow win;
-    auto &[messages, runs, w] = win;
+    auto &[messages, runs, calls, w] = win;
     const QString driveAtLoad = w.Drive1->Drive();
     QVERIFY(w.Form_Load());
     QCOMPARE(w.Dir1->Path(), left.path());
@@ -175,7 +175,7 @@ class TestStartup : public QObject {
     StoreFolder(QStringLiteral("Ichi1"), leftMissing ? gone : present.path());
     StoreFolder(QStringLiteral("Ichi2"), leftMissing ? present.path() : gone);
     rbtest::BuiltWindow win;
-    auto &[messages, runs, w] = win;
+    auto &[messages, runs, calls, w] = win;
     QVERIFY(w.Form_Load());
     w.show();
     QVERIFY(w.isVisible());
@@ -204,7 +204,7 @@ class TestStartup : public QObject {
     StoreFolder(QStringLiteral("Ichi2"), before2.path());
     {
       rbtest::BuiltWindow win;
-      auto &[messages, runs, w] = win;
+      auto &[messages, runs, calls, w] = win;
       QVERIFY(w.Form_Load());
       w.show();
       QVERIFY(QTest::qWaitForWindowExposed(&w));

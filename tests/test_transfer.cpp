@@ -346,7 +346,7 @@ class TestTransfer : public QObject {
     op.wFunc = FileModule1::FO_COPY;
     op.pFrom = from.native(QStringLiteral("a.jpg")) + QByteArray(2, '\0');
     op.pTo = QFile::encodeName(right.path()) + "/" + QByteArray(2, '\0');
-    FileModule1::SHFileOperationA(op, capture);
+    FileModule1::SHFileOperationA(op, FileModule1::Caller{&win.w, capture});
     QVERIFY(build);
     QWidget parent;
     QWidget *extra = build(&parent);
@@ -665,7 +665,6 @@ class TestTransfer : public QObject {
     FileTree(right.path()).make({QStringLiteral("y.jpg=y")});
     Window win;
     win.show(left.path(), right.path());
-    const QByteArray lastFrom = FileModule1::LastCall().pFrom;
     QList<rb::CommandButton *> buttons{win.w.CmdCopy, win.w.CmdMove, win.w.CmdDeleat};
     buttons[command]->click();
     QCOMPARE(win.messages.texts(), QStringList{message});
@@ -673,7 +672,7 @@ class TestTransfer : public QObject {
     QCOMPARE(win.messages.shown[0].title, QStringLiteral("Error"));
     QCOMPARE(win.w.state.DestPath, right.path());
     if (command != 2) QCOMPARE(win.w.state.SourcePath, left.path());
-    QCOMPARE(FileModule1::LastCall().pFrom, lastFrom);  // the operation was not called
+    QVERIFY(win.calls.records.isEmpty());  // the operation was not called
   }
 
   // The name list in list order, whatever order the entries were selected in; 250 of 300
@@ -698,7 +697,8 @@ class TestTransfer : public QObject {
     win.show(left.path(), right.path());
     for (int i : picked) win.w.File1->setSelected(i, true);
     win.w.CmdCopy->click();
-    const auto &op = FileModule1::LastCall();
+    QCOMPARE(win.calls.records.size(), 1);
+    const auto &op = win.calls.records.front();
     QCOMPARE(op.wFunc, FileModule1::FO_COPY);
     QCOMPARE(op.fFlags, quint16(0));
     QCOMPARE(op.hwnd, quintptr(win.w.winId()));

@@ -19,6 +19,7 @@
 #include "toolkit/MessageSink.h"
 #include "toolkit/ProgressBar.h"
 #include "toolkit/ScrollBar.h"
+#include "transfer/FileModule1.h"
 #include "transfer/NewFolder.h"
 #include "transfer/QuickTransfer.h"
 #include "view/ViewLabels.h"
@@ -39,10 +40,12 @@ class HandOverListener;
 namespace rb {
 
 // What waits for a person, handed to the windows so tests can answer for the user; and
-// what tests and benchmarks watch of the rename runs (the program hands none).
+// what tests and benchmarks watch of the rename runs and the file operation (the program
+// hands none).
 struct Seams {
   MessageSink &messages;
   rename::RunProbe *runProbe = nullptr;
+  transfer::FileModule1::CallWatch *fileOperations = nullptr;  // each file-operation record
 };
 
 // The program's one main window: both panes, the numbering row, the command buttons

@@ -84,7 +84,7 @@ void MainFormRenbanker::copyDroppedFiles(const QList<QByteArray> &files) {
     for (const QByteArray &file : files) op.pFrom += file + '\0';
     op.pFrom += '\0';
     op.pTo = platform::nativeFullName(state.DestPath, QByteArray()) + QByteArray(2, '\0');
-    SHFileOperationA(op, m_seams.messages);
+    SHFileOperationA(op, Caller{this, m_seams.messages, m_seams.fileOperations});
     File1->Refresh();
     File2->Refresh();
   });

@@ -8,26 +8,57 @@ namespace rb {
 
 namespace {
 
-transfer::TransferPanes panesOf(MainFormRenbanker &w, MessageSink &messages) {
-  return {w, w.state, *w.File1, *w.File2, messages};
+transfer::ListedFiles listed(FileListBox &list) {
+  transfer::ListedFiles files;
+  files.path = list.Path();
+  files.count = list.ListCount();
+  for (int i = 0; i < files.count; ++i)
+    if (list.Selected(i)) files.selected.push_back(list.NativeName(i));
+  return files;
+}
+
+// A standard command's request, read from the window: the list it works on and the
+// right-hand folder.
+transfer::TransferRequest requestOf(MainFormRenbanker &w, FileListBox &from) {
+  return {&w, quintptr(w.winId()), listed(from), w.File2->Path()};
+}
+
+void apply(MainFormRenbanker &w, const transfer::TransferResult &done) {
+  w.state.LastListCount = done.listCount;
+  if (done.sourcePath) w.state.SourcePath = *done.sourcePath;
+  if (done.destPath) w.state.DestPath = *done.destPath;
+  if (done.refreshLeft) w.File1->Refresh();
+  if (done.refreshRight) w.File2->Refresh();
 }
 
 }  // namespace
 
 void MainFormRenbanker::CmdCopy_Click() {
-  m_dispatch.untrapped([&] { transfer::StandardTransfer(panesOf(*this, m_seams.messages)).CmdCopy_Click(); });
+  m_dispatch.untrapped([&] {
+    apply(
+        *this,
+        transfer::StandardTransfer(m_seams.messages, m_seams.fileOperations).Copy(requestOf(*this, *File1)));
+  });
 }
 void MainFormRenbanker::CmdMove_Click() {
-  m_dispatch.untrapped([&] { transfer::StandardTransfer(panesOf(*this, m_seams.messages)).CmdMove_Click(); });
+  m_dispatch.untrapped([&] {
+    apply(
+        *this,
+        transfer::StandardTransfer(m_seams.messages, m_seams.fileOperations).Move(requestOf(*this, *File1)));
+  });
 }
 void MainFormRenbanker::CmdDeleat_Click() {
-  m_dispatch.untrapped(
-      [&] { transfer::StandardTransfer(panesOf(*this, m_seams.messages)).CmdDeleat_Click(); });
+  m_dispatch.untrapped([&] {
+    apply(*this, transfer::StandardTransfer(m_seams.messages, m_seams.fileOperations)
+                     .Delete(requestOf(*this, *File2)));
+  });
 }
 
 void MainFormRenbanker::DeletePermanently() {
-  m_dispatch.untrapped(
-      [&] { transfer::StandardTransfer(panesOf(*this, m_seams.messages)).DeletePermanently(); });
+  m_dispatch.untrapped([&] {
+    apply(*this, transfer::StandardTransfer(m_seams.messages, m_seams.fileOperations)
+                     .DeletePermanently(requestOf(*this, *File2)));
+  });
 }
 
 void MainFormRenbanker::CmdQuiqCopy_Click() {

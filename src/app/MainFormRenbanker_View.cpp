@@ -28,7 +28,7 @@ void MainFormRenbanker::CmdDeleatView_Click() {
       op.wFunc = FO_DELETE;
       op.fFlags = FOF_ALLOWUNDO;
       op.pFrom = fullName + '\0' + '\0';
-      SHFileOperationA(op, m_seams.messages);  // its result is not read
+      SHFileOperationA(op, Caller{this, m_seams.messages, m_seams.fileOperations});  // its result is not read
     });
   });
 }

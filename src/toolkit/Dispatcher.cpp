@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "MessageSink.h"
+#include "MessageTexts.h"
 
 #include <QWidget>
 
@@ -13,7 +14,7 @@ Dispatcher::Dispatcher(MessageSink &messages, QWidget *owner)
     : QObject(owner), m_messages(messages), m_owner(owner) {}
 
 void Dispatcher::ErrorReport(const Failure &failure) {
-  m_messages.show(m_owner, failure.description(), MessageIcon::None, QStringLiteral("Error"));
+  m_messages.show(m_owner, failure.description(), MessageIcon::None, MessageTexts::ErrorTitle);
 }
 
 void Dispatcher::Tell(const QString &text) {

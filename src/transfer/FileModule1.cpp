@@ -1,6 +1,7 @@
 #include "FileModule1.h"
 
 #include "FileOperation.h"
+#include "TransferTexts.h"
 #include "toolkit/MessageSink.h"
 
 #include <QList>
@@ -9,8 +10,6 @@
 namespace rb::transfer::FileModule1 {
 
 namespace {
-
-SHFILEOPSTRUCT g_lastCall;
 
 constexpr qint32 ErrorCancelled = 1223;
 
@@ -23,7 +22,7 @@ bool deleteConfirmed(QWidget *owner, MessageSink &messages, const QList<QByteArr
   const QString what = names.size() == 1 ? QStringLiteral("「%1」").arg(bareName(names.front()))
                                          : QStringLiteral("%1 個の項目").arg(names.size());
   q.text = toTrash ? QStringLiteral("%1をごみ箱に移動しますか？").arg(what)
-                   : QStringLiteral("%1を完全に削除しますか？削除したファイルは元に戻せません。").arg(what);
+                   : what + QStringLiteral("を") + DeleteForGoodQuestion;
   q.icon = toTrash ? MessageIcon::Question : MessageIcon::Warning;
   q.answers = {Captions::Yes, Captions::No};
   q.enterAnswer = toTrash ? 0 : 1;  // a delete for good is never the default
@@ -46,11 +45,10 @@ QList<QByteArray> NamesOf(const QByteArray &list) {
   return names;
 }
 
-const SHFILEOPSTRUCT &LastCall() { return g_lastCall; }
-
-qint32 SHFileOperationA(SHFILEOPSTRUCT &op, MessageSink &messages) {
-  g_lastCall = op;
-  QWidget *owner = op.hwnd ? QWidget::find(WId(op.hwnd)) : nullptr;
+qint32 SHFileOperationA(SHFILEOPSTRUCT &op, const Caller &caller) {
+  if (caller.watch) caller.watch->called(op);
+  QWidget *owner = caller.owner;
+  MessageSink &messages = caller.messages;
   const QList<QByteArray> names = NamesOf(op.pFrom);
   op.fAnyOperationsAborted = 0;
   if (names.isEmpty()) return 0;
@@ -61,9 +59,7 @@ qint32 SHFileOperationA(SHFILEOPSTRUCT &op, MessageSink &messages) {
     case FO_COPY:
     case FO_MOVE: {
       request.kind = op.wFunc == FO_COPY ? TransferJob::Kind::Copy : TransferJob::Kind::Move;
-      QByteArray to = NamesOf(op.pTo).value(0);
-      while (to.size() > 1 && to.endsWith('/')) to.chop(1);
-      request.targetFolder = to;
+      request.targetFolder = NamesOf(op.pTo).value(0);
       break;
     }
     case FO_DELETE: {
@@ -80,10 +76,9 @@ qint32 SHFileOperationA(SHFILEOPSTRUCT &op, MessageSink &messages) {
       return ErrorCancelled;
   }
   FileOperation operation(owner, messages);
-  bool aborted = true;
-  operation.Run(std::move(request), aborted);
-  op.fAnyOperationsAborted = aborted ? 1 : 0;
-  return aborted ? ErrorCancelled : 0;
+  const FileOperation::Result done = operation.Run(std::move(request));
+  op.fAnyOperationsAborted = done.aborted ? 1 : 0;
+  return done.aborted ? ErrorCancelled : 0;
 }
 
 }  // namespace rb::transfer::FileModule1

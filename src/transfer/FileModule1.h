@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QWidget;
+
 namespace rb {
 class MessageSink;
 }
@@ -33,17 +35,32 @@ struct SHFILEOPSTRUCT {
   QString lpszProgressTitle;
 };
 
+// Sees each record as the call is handed it: what tests and benchmarks watch of the
+// commands (the program hands none).
+class CallWatch {
+ public:
+  virtual ~CallWatch() = default;
+  virtual void called(const SHFILEOPSTRUCT &op) = 0;
+};
+
+// What the call is handed beside its record: the window that its own windows belong to
+// (the record's hwnd names the same window), where its questions and messages go, and a
+// watch when there is one.
+struct Caller {
+  QWidget *owner = nullptr;
+  MessageSink &messages;
+  CallWatch *watch = nullptr;
+};
+
 // Carries out the operation and returns when it is over; 0 when everything was done.
 // A copy or move asks before replacing a same-named file; a delete with FOF_ALLOWUNDO
 // asks before it moves the files into the trash (and asks again, file by file, before
 // deleting for good a file that cannot go into a trash); without it, it asks before
-// deleting for good. Its own failures it reports itself.
-qint32 SHFileOperationA(SHFILEOPSTRUCT &op, MessageSink &messages);
+// deleting for good. Its own failures it reports itself, and a run the user stopped it
+// tells how far it got.
+qint32 SHFileOperationA(SHFILEOPSTRUCT &op, const Caller &caller);
 
 // The full names of a name list (pFrom), up to its closing NUL.
 QList<QByteArray> NamesOf(const QByteArray &list);
-
-// The record of the last call, as it was handed over (for the tests of the commands).
-const SHFILEOPSTRUCT &LastCall();
 
 }  // namespace rb::transfer::FileModule1

@@ -64,14 +64,13 @@ Reply FileOperation::ask(const Question &question) {
   return reply;
 }
 
-bool FileOperation::Run(TransferJob::Request request, bool &aborted) {
-  aborted = true;
+FileOperation::Result FileOperation::Run(TransferJob::Request request) {
   RunGuard guard(m_owner);
-  if (!guard.active()) return false;
+  if (!guard.active()) return {};
 
   const std::vector<QByteArray> sources = request.sources;  // shared, not copied
   const QString from = request.sources.empty() ? QString() : folderOf(request.sources.front());
-  const QString to = platform::decodeName(request.targetFolder);
+  const QString to = TransferJob::FolderText(request.targetFolder);
   const TransferJob::Kind kind = request.kind;
 
   JobProgress progress;
@@ -93,13 +92,12 @@ bool FileOperation::Run(TransferJob::Request request, bool &aborted) {
   disconnect(showing);
   delete m_window.data();
 
-  aborted = job.aborted();
+  const Result result{true, job.aborted(), progress.filesDone.load()};
   if (progress.stoppedByUser)
-    m_messages.show(m_owner,
-                    CancelledText(TransferJob::Verb(kind), int(sources.size()), progress.filesDone.load()),
+    m_messages.show(m_owner, CancelledText(TransferJob::Verb(kind), int(sources.size()), result.done),
                     MessageIcon::Information, QString());
   reportAfterwards(job, kind);
-  return true;
+  return result;
 }
 
 // What the questions did not say: files a move found where they were to go, and the

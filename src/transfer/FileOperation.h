@@ -26,9 +26,13 @@ class FileOperation final : public QObject, public JobQuestions {
   FileOperation(QWidget *owner, MessageSink &messages);
   ~FileOperation() override;
 
-  // False when nothing could start (another run is under way); aborted tells whether
-  // anything was not done (cancelled, skipped, failed).
-  bool Run(TransferJob::Request request, bool &aborted);
+  // What an operation did.
+  struct Result {
+    bool started = false;  // false: another run was under way, nothing was touched
+    bool aborted = true;   // anything not done (cancelled, skipped, failed)
+    int done = 0;          // files copied, moved or deleted
+  };
+  Result Run(TransferJob::Request request);
 
   Reply ask(const Question &question) override;  // from the worker; waits for the answer
 

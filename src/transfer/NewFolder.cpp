@@ -10,6 +10,7 @@
 #include "toolkit/FolderText.h"
 #include "toolkit/MainFormState.h"
 #include "toolkit/MessageSink.h"
+#include "toolkit/MessageTexts.h"
 
 namespace rb::transfer {
 
@@ -67,7 +68,7 @@ void NewFolder::CmdMdir_Click() {
   const platform::FileResult made = platform::makeFolder(folder);
   if (made.error == platform::FileError::AlreadyExists)
     m_c.messages.show(&m_c.mainWindow, QStringLiteral("同名フォルダーがあります"), MessageIcon::Warning,
-                      QStringLiteral("Error"));
+                      MessageTexts::ErrorTitle);
   else if (!made.ok())
     throw Failure::fromFile(made, QStringLiteral("フォルダー「%1」を作れませんでした").arg(folder));
   m_c.Dir2.Refresh();

@@ -11,6 +11,7 @@
 #include "toolkit/FolderText.h"
 #include "toolkit/MainFormState.h"
 #include "toolkit/MessageSink.h"
+#include "toolkit/MessageTexts.h"
 #include "toolkit/ProgressBar.h"
 #include "toolkit/RunGuard.h"
 
@@ -268,8 +269,7 @@ void QuickTransfer::pass(Kind kind) {
   // Nothing listed: said so, and the bar never shows.
   state.LastListCount = list.ListCount();
   if (state.LastListCount == 0) {
-    m_c.messages.show(&m_c.mainWindow, QStringLiteral("ファイルがありません！"), MessageIcon::None,
-                      QString());
+    m_c.messages.show(&m_c.mainWindow, MessageTexts::NoFiles, MessageIcon::None, QString());
     return;
   }
   // The bar shows; the folders are taken from the panes and the selection counted before
@@ -287,10 +287,8 @@ void QuickTransfer::pass(Kind kind) {
   if (const std::optional<Failure> refused = Dispatcher::Catch([&] { bar.setMax(float(selected)); })) {
     if (refused->number() != Failure::InvalidPropertyValue) throw *refused;
     bar.setVisible(false);
-    m_c.messages.show(&m_c.mainWindow,
-                      move ? QStringLiteral("移動するファイルを選択して下さい")
-                           : QStringLiteral("コピーするファイルを選択して下さい"),
-                      MessageIcon::Warning, QStringLiteral("Error"));
+    m_c.messages.show(&m_c.mainWindow, move ? MessageTexts::SelectToMove : MessageTexts::SelectToCopy,
+                      MessageIcon::Warning, MessageTexts::ErrorTitle);
   }
 
   // The selected entries in list order (the count read again), then the file calls on a

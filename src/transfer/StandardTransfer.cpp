@@ -1,96 +1,88 @@
 #include "StandardTransfer.h"
 
-#include "FileModule1.h"
 #include "platform/FileTransfer.h"
-#include "toolkit/FileListBox.h"
 #include "toolkit/FolderText.h"
-#include "toolkit/MainFormState.h"
 #include "toolkit/MessageSink.h"
-
-#include <QList>
-#include <QWidget>
+#include "toolkit/MessageTexts.h"
 
 namespace rb::transfer {
 
 using namespace FileModule1;
 
-namespace {
+using MessageTexts::ErrorTitle;
 
-const QString NoFiles = QStringLiteral("ファイルがありません！");
-const QString ErrorTitle = QStringLiteral("Error");
-
-}  // namespace
-
-bool StandardTransfer::listEmpty(FileListBox &list) {
-  m_p.state.LastListCount = list.ListCount();
-  if (m_p.state.LastListCount != 0) return false;
-  m_p.messages.show(&m_p.mainWindow, NoFiles, MessageIcon::None, QString());
+bool StandardTransfer::listEmpty(const TransferRequest &request) {
+  if (request.from.count != 0) return false;
+  m_messages.show(request.owner, MessageTexts::NoFiles, MessageIcon::None, QString());
   return true;
 }
 
-QByteArray StandardTransfer::nameList(FileListBox &list, const QString &folder) const {
-  // Each selected name goes first into its slot (list position + 1) of a scratch list
-  // that starts with 101 slots and grows by 50.
-  QList<QByteArray> scratch(101);
+QByteArray StandardTransfer::nameList(const ListedFiles &list, const QString &folder) {
   QByteArray names;
-  const int count = list.ListCount();
-  for (int i = 0; i < count; ++i) {
-    const int slot = i + 1;
-    if (slot > scratch.size() - 1) scratch.resize(scratch.size() + 50);
-    if (!list.Selected(i)) continue;
-    scratch[slot] = platform::nativeFullName(folder, list.NativeName(i)) + '\0';
-    names += scratch[slot];
-  }
+  for (const QByteArray &name : list.selected) names += platform::nativeFullName(folder, name) + '\0';
   return names;
 }
 
-void StandardTransfer::transfer(quint32 wFunc, const QString &selectMessage) {
-  if (listEmpty(m_p.File1)) return;
-  m_p.state.SourcePath = NormalizeFolderPath(m_p.File1.Path());
-  m_p.state.DestPath = NormalizeFolderPath(m_p.File2.Path());
+qint32 StandardTransfer::call(const TransferRequest &request, SHFILEOPSTRUCT &op) {
+  return SHFileOperationA(op, Caller{request.owner, m_messages, m_watch});
+}
+
+TransferResult StandardTransfer::transfer(const TransferRequest &request, quint32 wFunc,
+                                          const QString &selectMessage) {
+  TransferResult result;
+  result.listCount = request.from.count;
+  if (listEmpty(request)) return result;
+  result.sourcePath = NormalizeFolderPath(request.from.path);
+  result.destPath = NormalizeFolderPath(request.to);
   SHFILEOPSTRUCT op;
-  op.hwnd = quintptr(m_p.mainWindow.winId());
+  op.hwnd = request.hwnd;
   op.wFunc = wFunc;
-  const QByteArray names = nameList(m_p.File1, m_p.state.SourcePath);
+  const QByteArray names = nameList(request.from, *result.sourcePath);
   if (names.isEmpty()) {
-    m_p.messages.show(&m_p.mainWindow, selectMessage, MessageIcon::Warning, ErrorTitle);
-    return;
+    m_messages.show(request.owner, selectMessage, MessageIcon::Warning, ErrorTitle);
+    return result;
   }
-  op.pTo = platform::nativeFullName(m_p.state.DestPath, QByteArray()) + QByteArray(2, '\0');
+  op.pTo = platform::nativeFullName(*result.destPath, QByteArray()) + QByteArray(2, '\0');
   op.pFrom = names + '\0';
-  SHFileOperationA(op, m_p.messages);
-  m_p.File1.Refresh();
-  m_p.File2.Refresh();
+  call(request, op);  // what it did, it told itself
+  result.refreshLeft = result.refreshRight = true;
+  return result;
 }
 
-void StandardTransfer::CmdCopy_Click() {
-  transfer(FO_COPY, QStringLiteral("コピーするファイルを選択して下さい"));
+TransferResult StandardTransfer::Copy(const TransferRequest &request) {
+  return transfer(request, FO_COPY, MessageTexts::SelectToCopy);
 }
 
-void StandardTransfer::CmdMove_Click() {
-  transfer(FO_MOVE, QStringLiteral("移動するファイルを選択して下さい"));
+TransferResult StandardTransfer::Move(const TransferRequest &request) {
+  return transfer(request, FO_MOVE, MessageTexts::SelectToMove);
 }
 
-void StandardTransfer::CmdDeleat_Click() { remove(FOF_ALLOWUNDO); }
+TransferResult StandardTransfer::Delete(const TransferRequest &request) {
+  return remove(request, FOF_ALLOWUNDO);
+}
 
-void StandardTransfer::DeletePermanently() { remove(0); }
+TransferResult StandardTransfer::DeletePermanently(const TransferRequest &request) {
+  return remove(request, 0);
+}
 
-void StandardTransfer::remove(quint16 fFlags) {
-  if (listEmpty(m_p.File2)) return;
-  m_p.state.DestPath = NormalizeFolderPath(m_p.File2.Path());
+TransferResult StandardTransfer::remove(const TransferRequest &request, quint16 fFlags) {
+  TransferResult result;
+  result.listCount = request.from.count;
+  if (listEmpty(request)) return result;
+  result.destPath = NormalizeFolderPath(request.from.path);
   SHFILEOPSTRUCT op;
-  op.hwnd = quintptr(m_p.mainWindow.winId());
+  op.hwnd = request.hwnd;
   op.wFunc = FO_DELETE;
   op.fFlags = fFlags;
-  const QByteArray names = nameList(m_p.File2, m_p.state.DestPath);
+  const QByteArray names = nameList(request.from, *result.destPath);
   if (names.isEmpty()) {
-    m_p.messages.show(&m_p.mainWindow, QStringLiteral("削除するファイルを選択して下さい"),
-                      MessageIcon::Warning, ErrorTitle);
-    return;
+    m_messages.show(request.owner, MessageTexts::SelectToDelete, MessageIcon::Warning, ErrorTitle);
+    return result;
   }
   op.pFrom = names + '\0';
-  SHFileOperationA(op, m_p.messages);
-  m_p.File2.Refresh();
+  call(request, op);
+  result.refreshRight = true;
+  return result;
 }
 
 }  // namespace rb::transfer

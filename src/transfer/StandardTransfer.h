@@ -1,24 +1,45 @@
 #pragma once
 
+#include "FileModule1.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
+#include <vector>
 
 class QWidget;
 
 namespace rb {
-struct MainFormState;
-class FileListBox;
 class MessageSink;
-}  // namespace rb
+}
 
 namespace rb::transfer {
 
-// What the standard transfers read and write on the main window.
-struct TransferPanes {
-  QWidget &mainWindow;
-  MainFormState &state;
-  FileListBox &File1, &File2;
-  MessageSink &messages;
+// A pane's file list as a command reads it.
+struct ListedFiles {
+  QString path;                      // the list's folder
+  int count = 0;                     // the entries listed
+  std::vector<QByteArray> selected;  // the selected entries' native names, in list order
+};
+
+// What the window's handler hands a standard command, read from its controls: the list
+// the command works on (the left one for copy and move, the right one for delete), the
+// target folder (the right list's), and where the file operation belongs.
+struct TransferRequest {
+  QWidget *owner = nullptr;  // the main window
+  quintptr hwnd = 0;         // its handle, for the record
+  ListedFiles from;
+  QString to;  // copy and move
+};
+
+// What a command did, for the handler to apply to the window: the state fields it
+// wrote (LastListCount, and once the list was found not empty, SourcePath and DestPath)
+// and the lists to read again.
+struct TransferResult {
+  int listCount = 0;
+  std::optional<QString> sourcePath, destPath;
+  bool refreshLeft = false, refreshRight = false;
 };
 
 // The three commands of the standard mode: ">>" copy and ">>" move of the left list's
@@ -26,24 +47,27 @@ struct TransferPanes {
 // the trash, each one call of the file operation (FileModule1) with the whole selection.
 class StandardTransfer {
  public:
-  explicit StandardTransfer(const TransferPanes &panes) : m_p(panes) {}
+  StandardTransfer(MessageSink &messages, FileModule1::CallWatch *watch)
+      : m_messages(messages), m_watch(watch) {}
 
-  void CmdCopy_Click();
-  void CmdMove_Click();
-  void CmdDeleat_Click();
+  TransferResult Copy(const TransferRequest &request);
+  TransferResult Move(const TransferRequest &request);
+  TransferResult Delete(const TransferRequest &request);
   // The same delete of the right list's selection, for good instead of into the trash,
   // after the file operation's permanent-delete question.
-  void DeletePermanently();
+  TransferResult DeletePermanently(const TransferRequest &request);
 
  private:
-  void transfer(quint32 wFunc, const QString &selectMessage);
-  void remove(quint16 fFlags);
+  TransferResult transfer(const TransferRequest &request, quint32 wFunc, const QString &selectMessage);
   // The selected entries as a name list, in list order: folder + "/" + native name and a
   // NUL each; empty when none is selected.
-  QByteArray nameList(FileListBox &list, const QString &folder) const;
-  bool listEmpty(FileListBox &list);
+  static QByteArray nameList(const ListedFiles &list, const QString &folder);
+  bool listEmpty(const TransferRequest &request);
+  qint32 call(const TransferRequest &request, FileModule1::SHFILEOPSTRUCT &op);
+  TransferResult remove(const TransferRequest &request, quint16 fFlags);
 
-  TransferPanes m_p;
+  MessageSink &m_messages;
+  FileModule1::CallWatch *m_watch;
 };
 
 }  // namespace rb::transfer

@@ -3,6 +3,7 @@
 #include "ReplaceQuestion.h"
 #include "TransferCaptions.h"
 #include "TransferNames.h"
+#include "TransferTexts.h"
 #include "platform/CopyBatch.h"
 #include "platform/FolderHandle.h"
 #include "platform/Trash.h"
@@ -24,10 +25,22 @@ QByteArray join(const QByteArray &folder, const QByteArray &name) {
   return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
+// "「a」を「b」にコピーできません": the failure of one file's copy or move.
+QString cannotText(const QString &source, const QString &target, const QString &verb) {
+  return QStringLiteral("「%1」を「%2」に%3できません").arg(source, target, verb);
+}
+
 }  // namespace
 
 TransferJob::TransferJob(Request request, JobQuestions &questions, JobProgress &progress)
-    : m_r(std::move(request)), m_questions(questions), m_progress(progress) {}
+    : m_r(std::move(request)),
+      m_targetText(FolderText(m_r.targetFolder)),
+      m_questions(questions),
+      m_progress(progress) {}
+
+QString TransferJob::FolderText(const QByteArray &folder) {
+  return shown(folder.size() > 1 && folder.endsWith('/') ? folder.left(folder.size() - 1) : folder);
+}
 
 TransferJob::~TransferJob() = default;
 
@@ -96,12 +109,12 @@ TransferJob::Step TransferJob::failed(const FileResult &result, const QString &w
 // the user stops.
 bool TransferJob::precheck(std::vector<Planned> &planned) {
   platform::FolderHandle folder;
-  const FileResult opened = folder.open(shown(m_r.targetFolder));
+  const FileResult opened = folder.open(m_targetText);
   if (!opened.ok()) {
     Question q;
     q.kind = QStringLiteral("transferError");
     q.text = QStringLiteral("%1先のフォルダー「%2」を開けません：%3")
-                 .arg(Verb(m_r.kind), shown(m_r.targetFolder), Failure::causeText(opened));
+                 .arg(Verb(m_r.kind), m_targetText, Failure::causeText(opened));
     q.icon = MessageIcon::Warning;
     q.answers = {Captions::Ok};
     ask(q);
@@ -117,8 +130,7 @@ bool TransferJob::precheck(std::vector<Planned> &planned) {
       continue;
     }
     m_aborted = true;
-    const QString what = QStringLiteral("「%1」を「%2」に%3できません")
-                             .arg(shown(p.source), shown(m_r.targetFolder), Verb(m_r.kind));
+    const QString what = cannotText(shown(p.source), m_targetText, Verb(m_r.kind));
     if (m_skipAllFailures) {
       m_skippedFailures << what + QStringLiteral("：") + refusal;
       dropBytes(p.size);
@@ -158,8 +170,7 @@ Reply TransferJob::replaceAnswer(const Planned &p, const QByteArray &target, boo
   if (!folder && source.size == existing.size &&
       platform::sameContents(p.source, target, same, &m_progress.transfer).error == FileError::Cancelled)
     return Reply{};
-  const Reply reply =
-      ask(MakeReplaceQuestion(Verb(m_r.kind), shown(m_r.targetFolder), source, existing, same, folder));
+  const Reply reply = ask(MakeReplaceQuestion(Verb(m_r.kind), m_targetText, source, existing, same, folder));
   if (reply.applyToAll) m_replaceForAll = reply;
   return reply;
 }
@@ -191,9 +202,7 @@ TransferJob::Step TransferJob::chooseTarget(const Planned &p, QByteArray &target
   }
   // A file gone since the list was read is said so, not asked about.
   if (!platform::entryExists(p.source))
-    return failed(
-        FileResult::fromErrno(ENOENT),
-        QStringLiteral("「%1」を「%2」に%3できません").arg(shown(p.source), shown(target), Verb(m_r.kind)));
+    return failed(FileResult::fromErrno(ENOENT), cannotText(shown(p.source), shown(target), Verb(m_r.kind)));
 
   platform::FileFacts facts;
   const bool folder = platform::fileFacts(target, facts).ok() && facts.isFolder;
@@ -223,8 +232,7 @@ void TransferJob::flushCopies() {
     const QString what =
         d.named ? QStringLiteral("「%1」を「%2」にコピーしましたが、元のファイルを削除できません")
                       .arg(shown(w.planned.source), shown(w.target))
-                : QStringLiteral("「%1」を「%2」に%3できません")
-                      .arg(shown(w.planned.source), shown(w.target), Verb(m_r.kind));
+                : cannotText(shown(w.planned.source), shown(w.target), Verb(m_r.kind));
     if (failed(d.result, what) == Step::Stop) m_progress.transfer.cancel = true;
   }
   m_waiting.clear();
@@ -268,10 +276,7 @@ void TransferJob::transfer() {
       }
       const bool taken = moved.error == FileError::AlreadyExists || moved.error == FileError::SameFile;
       if (!taken && !across) {
-        if (failed(moved,
-                   QStringLiteral("「%1」を「%2」に移動できません").arg(shown(p.source), shown(target))) ==
-            Step::Stop)
-          break;
+        if (failed(moved, cannotText(shown(p.source), shown(target), Verb(Kind::Move))) == Step::Stop) break;
         continue;
       }
     }
@@ -295,10 +300,7 @@ void TransferJob::transfer() {
       }
       if (!across) {
         dropBytes(p.size);
-        if (failed(moved,
-                   QStringLiteral("「%1」を「%2」に移動できません").arg(shown(p.source), shown(target))) ==
-            Step::Stop)
-          break;
+        if (failed(moved, cannotText(shown(p.source), shown(target), Verb(Kind::Move))) == Step::Stop) break;
         continue;
       }
       if (renames && platform::fileSize(p.source, p.size).ok()) m_progress.totalBytes += p.size;
@@ -309,9 +311,7 @@ void TransferJob::transfer() {
     if (!added.ok()) {
       m_progress.transfer.bytes -= m_progress.transfer.bytes.load() - before;
       dropBytes(p.size);
-      if (failed(added, QStringLiteral("「%1」を「%2」に%3できません")
-                            .arg(shown(p.source), shown(target), Verb(m_r.kind))) == Step::Stop)
-        break;
+      if (failed(added, cannotText(shown(p.source), shown(target), Verb(m_r.kind))) == Step::Stop) break;
       continue;
     }
     m_waiting.push_back({p, target});
@@ -328,9 +328,9 @@ TransferJob::Step TransferJob::permanentDeleteAnswer(const Planned &p, const Fil
   if (m_permanentForAll) return m_permanentForAll->is(Captions::DeletePermanently) ? Step::Go : Step::Skip;
   Question q;
   q.kind = QStringLiteral("permanentDelete");
-  q.text = QStringLiteral(
-               "「%1」はごみ箱に移動できません：%2\n完全に削除しますか？削除したファイルは元に戻せません。")
-               .arg(shown(p.source), Failure::causeText(cause));
+  q.text =
+      QStringLiteral("「%1」はごみ箱に移動できません：%2\n").arg(shown(p.source), Failure::causeText(cause)) +
+      DeleteForGoodQuestion;
   q.icon = MessageIcon::Warning;
   q.answers = {Captions::DeletePermanently, Captions::Skip, Captions::Cancel};
   q.enterAnswer = 1;  // never the permanent delete

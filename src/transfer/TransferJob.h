@@ -47,7 +47,7 @@ class TransferJob {
   struct Request {
     Kind kind = Kind::Copy;
     std::vector<QByteArray> sources;  // full native names, in list order
-    QByteArray targetFolder;          // copy and move: native, without a trailing "/"
+    QByteArray targetFolder;          // copy and move: native, as the record names it (a closing "/")
   };
 
   TransferJob(Request request, JobQuestions &questions, JobProgress &progress);
@@ -62,6 +62,8 @@ class TransferJob {
 
   // The verb of the operation in questions ("コピー", "移動", "削除").
   static QString Verb(Kind kind);
+  // A folder as the user reads it: without a closing "/" (the root stays "/").
+  static QString FolderText(const QByteArray &folder);
 
  private:
   struct Planned {
@@ -87,6 +89,7 @@ class TransferJob {
   Reply ask(const Question &question);
 
   Request m_r;
+  QString m_targetText;  // the target folder as shown
   JobQuestions &m_questions;
   JobProgress &m_progress;
   bool m_aborted = false;

@@ -5,6 +5,7 @@
 #include "toolkit/FileListBox.h"
 #include "toolkit/FolderText.h"
 #include "toolkit/IndexPointModule.h"
+#include "toolkit/MessageTexts.h"
 #include "toolkit/SizeText.h"
 
 namespace rb::view {
@@ -13,7 +14,6 @@ namespace {
 
 using IndexPointModule::IndexPoint;
 
-const QString NoFiles = QStringLiteral("ファイルがありません！");
 // The zoom window opens files of at most 500 KB (whole kilobytes of 1024 bytes).
 constexpr qint64 ZoomLimitKilobytes = 500;
 constexpr qint64 ZoomLimitBytes = (ZoomLimitKilobytes + 1) * 1024 - 1;
@@ -114,7 +114,7 @@ void ViewMode::readAhead(int shown) {
 bool ViewMode::refuseEmpty() {
   m_state.LastListCount = m_screen.ViewList().ListCount();
   if (m_state.LastListCount != 0) return false;
-  m_messages.show(m_owner, NoFiles, MessageIcon::None, QString());
+  m_messages.show(m_owner, MessageTexts::NoFiles, MessageIcon::None, QString());
   return true;
 }
 
