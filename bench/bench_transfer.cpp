@@ -19,6 +19,7 @@
 //   bench_transfer [rounds] [files]     (default 7 rounds, never fewer; 1000 copies, 10 times
 //                                        as many moves)
 #include "BenchFiles.h"
+#include "BenchHomes.h"
 #include "Timing.h"
 #include "platform/CopyBatch.h"
 #include "platform/FileTransfer.h"
@@ -32,7 +33,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -145,13 +145,7 @@ int main(int argc, char **argv) {
   // A third argument runs only the scenarios whose title holds it ("copy", "move", "trash").
   const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
   const auto wanted = [&](const QString &title) { return only.isEmpty() || title.contains(only); };
-  QTemporaryDir root;
-  qputenv("XDG_DATA_HOME", native(root.path() + QStringLiteral("/data")));
-  QDir().mkpath(root.path() + QStringLiteral("/runtime"));
-  QFile::setPermissions(root.path() + QStringLiteral("/runtime"),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  qputenv("XDG_RUNTIME_DIR", native(root.path() + QStringLiteral("/runtime")));
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const BenchHomes root;
   QApplication app(argc, argv);
   const QString src = root.path() + QStringLiteral("/src"), dst = root.path() + QStringLiteral("/dst");
   const QByteArray nsrc = native(src), ndst = native(dst);
@@ -247,7 +241,7 @@ int main(int argc, char **argv) {
 
   // ---- delete into the trash ----
   if (wanted(QStringLiteral("trash"))) {
-    const QString trash = root.path() + QStringLiteral("/data/Trash");
+    const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash");
     const QString plainTrash = root.path() + QStringLiteral("/plain-trash");
     const auto fill = [&] {
       fresh(src);

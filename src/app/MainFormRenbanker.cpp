@@ -45,8 +45,6 @@ MainFormRenbanker::MainFormRenbanker(Seams seams, QWidget *parent)
       view::ViewLabels{*LabelFileSize, *LblFileCount, *LblNaname, *LblFileSousu});
   m_viewScreen = std::make_unique<MainViewScreen>(*this);
   m_view = std::make_unique<view::ViewMode>(*m_viewScreen, state, seams.messages, this);
-  m_quick = std::make_unique<transfer::QuickTransfer>(
-      transfer::QuickControls{*this, state, *File1, *File2, *ProgressBar1, seams.messages});
   m_newFolder = std::make_unique<transfer::NewFolder>(
       transfer::NewFolderControls{*this, state, *Dir2, *File2, seams.messages});
   wire();

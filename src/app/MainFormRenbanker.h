@@ -21,7 +21,6 @@
 #include "toolkit/ScrollBar.h"
 #include "transfer/FileModule1.h"
 #include "transfer/NewFolder.h"
-#include "transfer/QuickTransfer.h"
 #include "view/ViewLabels.h"
 #include "view/ViewMode.h"
 
@@ -205,7 +204,6 @@ class MainFormRenbanker : public QMainWindow {
   std::unique_ptr<rename::NumberingRow> m_numbering;
   rename::TakenDates m_takenDates;  // read this session, by file
   std::unique_ptr<view::ViewLabels> m_viewLabels;
-  std::unique_ptr<transfer::QuickTransfer> m_quick;
   std::unique_ptr<transfer::NewFolder> m_newFolder;
 };
 

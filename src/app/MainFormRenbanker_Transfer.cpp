@@ -1,5 +1,6 @@
 #include "MainFormRenbanker.h"
 
+#include "transfer/QuickTransfer.h"
 #include "transfer/StandardTransfer.h"
 
 // File transfer: the standard copy, move and delete through the file operation; the
@@ -13,7 +14,10 @@ transfer::ListedFiles listed(FileListBox &list) {
   files.path = list.Path();
   files.count = list.ListCount();
   for (int i = 0; i < files.count; ++i)
-    if (list.Selected(i)) files.selected.push_back(list.NativeName(i));
+    if (list.Selected(i)) {
+      files.selected.push_back(list.NativeName(i));
+      files.selectedText.push_back(list.List(i));
+    }
   return files;
 }
 
@@ -24,11 +28,23 @@ transfer::TransferRequest requestOf(MainFormRenbanker &w, FileListBox &from) {
 }
 
 void apply(MainFormRenbanker &w, const transfer::TransferResult &done) {
-  w.state.LastListCount = done.listCount;
+  if (!done.listCount) return;
+  w.state.LastListCount = *done.listCount;
   if (done.sourcePath) w.state.SourcePath = *done.sourcePath;
   if (done.destPath) w.state.DestPath = *done.destPath;
   if (done.refreshLeft) w.File1->Refresh();
   if (done.refreshRight) w.File2->Refresh();
+}
+
+// A quick pass: the bar is the one control it drives; the lists are read again here, and
+// what the pass has to tell comes after that.
+void quickPass(MainFormRenbanker &w, MessageSink &messages, bool move) {
+  transfer::QuickTransfer quick(messages, *w.ProgressBar1);
+  const transfer::TransferRequest request = requestOf(w, *w.File1);
+  const transfer::QuickResult done = move ? quick.Move(request) : quick.Copy(request);
+  // A failure of the lists' reading is told with what stopped the pass, if anything did.
+  const std::optional<Failure> refreshed = Dispatcher::Catch([&] { apply(w, done.applied); });
+  quick.Finish(done, refreshed);
 }
 
 }  // namespace
@@ -62,10 +78,10 @@ void MainFormRenbanker::DeletePermanently() {
 }
 
 void MainFormRenbanker::CmdQuiqCopy_Click() {
-  m_dispatch.trapped([&] { m_quick->CmdQuiqCopy_Click(); });
+  m_dispatch.trapped([&] { quickPass(*this, m_seams.messages, false); });
 }
 void MainFormRenbanker::CmdQuiqMove_Click() {
-  m_dispatch.trapped([&] { m_quick->CmdQuiqMove_Click(); });
+  m_dispatch.trapped([&] { quickPass(*this, m_seams.messages, true); });
 }
 void MainFormRenbanker::CmdMdir_Click() {
   m_dispatch.trapped([&] { m_newFolder->CmdMdir_Click(); });

@@ -7,9 +7,7 @@
 #include "platform/FileTransfer.h"
 #include "toolkit/Dispatcher.h"
 #include "toolkit/Failure.h"
-#include "toolkit/FileListBox.h"
 #include "toolkit/FolderText.h"
-#include "toolkit/MainFormState.h"
 #include "toolkit/MessageSink.h"
 #include "toolkit/MessageTexts.h"
 #include "toolkit/ProgressBar.h"
@@ -38,7 +36,7 @@ namespace {
 // One selected entry of the left list, by its native name so that a name that is not
 // valid text is still reached.
 struct Entry {
-  int index;  // in the left list as the pass found it
+  int index;  // among the selected entries, in list order
   QByteArray name;
   bool taken;  // the right folder had the name when the pass began
 };
@@ -255,31 +253,30 @@ void follow(ProgressBar &bar, const PassProgress &progress) {
 
 }  // namespace
 
-void QuickTransfer::CmdQuiqCopy_Click() { pass(Kind::Copy); }
-void QuickTransfer::CmdQuiqMove_Click() { pass(Kind::Move); }
+QuickResult QuickTransfer::Copy(const TransferRequest &request) { return pass(request, false); }
+QuickResult QuickTransfer::Move(const TransferRequest &request) { return pass(request, true); }
 
-void QuickTransfer::pass(Kind kind) {
-  const bool move = kind == Kind::Move;
-  RunGuard run(&m_c.mainWindow);
-  if (!run.active()) return;
-  FileListBox &list = m_c.File1;
-  ProgressBar &bar = m_c.ProgressBar1;
-  MainFormState &state = m_c.state;
+QuickResult QuickTransfer::pass(const TransferRequest &request, bool move) {
+  QuickResult result;
+  m_owner = request.owner;
+  RunGuard run(request.owner);
+  if (!run.active()) return result;
+  const ListedFiles &list = request.from;
+  ProgressBar &bar = m_bar;
 
   // Nothing listed: said so, and the bar never shows.
-  state.LastListCount = list.ListCount();
-  if (state.LastListCount == 0) {
-    m_c.messages.show(&m_c.mainWindow, MessageTexts::NoFiles, MessageIcon::None, QString());
-    return;
+  result.applied.listCount = list.count;
+  if (list.count == 0) {
+    m_messages.show(request.owner, MessageTexts::NoFiles, MessageIcon::None, QString());
+    return result;
   }
   // The bar shows; the folders are taken from the panes and the selection counted before
   // any file is touched.
   bar.setVisible(true);
-  state.SourcePath = NormalizeFolderPath(list.Path());
-  state.DestPath = NormalizeFolderPath(m_c.File2.Path());
-  qint32 selected = 0;
-  for (int i = 0; i < state.LastListCount; ++i)
-    if (list.Selected(i)) ++selected;
+  const QString sourcePath = NormalizeFolderPath(list.path), destPath = NormalizeFolderPath(request.to);
+  result.applied.sourcePath = sourcePath;
+  result.applied.destPath = destPath;
+  const qint32 selected = qint32(list.selected.size());
   bar.setMin(0);
 
   // The bar refuses a Max of 0: nothing is selected, which is said, and the pass goes on
@@ -287,24 +284,23 @@ void QuickTransfer::pass(Kind kind) {
   if (const std::optional<Failure> refused = Dispatcher::Catch([&] { bar.setMax(float(selected)); })) {
     if (refused->number() != Failure::InvalidPropertyValue) throw *refused;
     bar.setVisible(false);
-    m_c.messages.show(&m_c.mainWindow, move ? MessageTexts::SelectToMove : MessageTexts::SelectToCopy,
-                      MessageIcon::Warning, MessageTexts::ErrorTitle);
+    m_messages.show(request.owner, move ? MessageTexts::SelectToMove : MessageTexts::SelectToCopy,
+                    MessageIcon::Warning, MessageTexts::ErrorTitle);
   }
 
-  // The selected entries in list order (the count read again), then the file calls on a
-  // worker while the window paints, the bar follows and Esc is heard.
-  const QByteArray from = platform::nativeFullName(state.SourcePath, {});
-  const QByteArray to = platform::nativeFullName(state.DestPath, {});
+  // The selected entries in list order, then the file calls on a worker while the window
+  // paints, the bar follows and Esc is heard.
+  const QByteArray from = platform::nativeFullName(sourcePath, {});
+  const QByteArray to = platform::nativeFullName(destPath, {});
   std::vector<Entry> entries;
-  const int count = list.ListCount();
-  for (int i = 0; i < count; ++i)
-    if (list.Selected(i)) entries.push_back({i, list.NativeName(i), true});
+  entries.reserve(list.selected.size());
+  for (size_t i = 0; i < list.selected.size(); ++i) entries.push_back({int(i), list.selected[i], true});
   PassProgress progress;
   PassEnd end;
   {
     const EscapeStops escape(progress.transfer.cancel);
     std::unique_ptr<QThread> worker(
-        QThread::create([&] { end = runPass(entries, state.DestPath, from, to, move, progress); }));
+        QThread::create([&] { end = runPass(entries, destPath, from, to, move, progress); }));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     QTimer ticks;
@@ -316,27 +312,29 @@ void QuickTransfer::pass(Kind kind) {
     worker->wait();
   }
   follow(bar, progress);
-  QString stopped;
   if (end.stop) {
-    const QString name = list.List(end.stop->entry->index);
-    stopped = stopText(*end.stop, FullFileName(state.SourcePath, name), FullFileName(state.DestPath, name),
-                       move, end.done, selected);
+    const QString name = list.selectedText.at(size_t(end.stop->entry->index));
+    result.stop = Failure(Failure::fromFile(end.stop->result, QString()).number(),
+                          stopText(*end.stop, FullFileName(sourcePath, name), FullFileName(destPath, name),
+                                   move, end.done, selected));
+  } else if (end.cancelled) {
+    result.tell = CancelledText(verbOf(move), selected, end.done);
   }
 
-  // The bar back to 0 and hidden, both lists read anew; then what stopped the pass.
+  // The bar back to 0 and hidden; both lists are read anew by the handler.
   bar.setValue(0);
   bar.setVisible(false);
-  const std::optional<Failure> refreshed = Dispatcher::Catch([&] {
-    list.Refresh();
-    m_c.File2.Refresh();
-  });
-  if (end.stop) {
-    if (refreshed) stopped += QLatin1Char('\n') + refreshed->description();
-    throw Failure(Failure::fromFile(end.stop->result, QString()).number(), stopped);
+  result.applied.refreshLeft = result.applied.refreshRight = true;
+  return result;
+}
+
+void QuickTransfer::Finish(const QuickResult &done, const std::optional<Failure> &refreshed) {
+  if (done.stop) {
+    QString text = done.stop->description();
+    if (refreshed) text += QLatin1Char('\n') + refreshed->description();
+    throw Failure(done.stop->number(), text);
   }
-  if (end.cancelled)
-    m_c.messages.show(&m_c.mainWindow, CancelledText(verbOf(move), selected, end.done),
-                      MessageIcon::Information, QString());
+  if (done.tell) m_messages.show(nullptr, *done.tell, MessageIcon::Information, QString());
   if (refreshed) throw *refreshed;
 }
 

@@ -1,25 +1,25 @@
 #pragma once
 
+#include "TransferRequest.h"
+#include "toolkit/Failure.h"
+
 #include <QString>
 
-class QWidget;
+#include <optional>
 
 namespace rb {
-class FileListBox;
 class MessageSink;
 class ProgressBar;
-struct MainFormState;
 }  // namespace rb
 
 namespace rb::transfer {
 
-// What the quick transfers read and write on the main window.
-struct QuickControls {
-  QWidget &mainWindow;
-  MainFormState &state;
-  FileListBox &File1, &File2;
-  ProgressBar &ProgressBar1;
-  MessageSink &messages;
+// What a pass did: what the handler applies to the window, and what it has to tell once
+// the lists are read again.
+struct QuickResult {
+  TransferResult applied;
+  std::optional<Failure> stop;  // what stopped the pass (the error report)
+  std::optional<QString> tell;  // a pass the user stopped: how far it got
 };
 
 // The two commands of quick mode: ">>" copy and ">>" move of the left list's selection
@@ -41,16 +41,22 @@ struct QuickControls {
 // says which file, to where, why, and how many were done.
 class QuickTransfer {
  public:
-  explicit QuickTransfer(const QuickControls &controls) : m_c(controls) {}
+  // bar: the thin bar below the left list, the one control a pass drives itself.
+  QuickTransfer(MessageSink &messages, ProgressBar &bar) : m_messages(messages), m_bar(bar) {}
 
-  void CmdQuiqCopy_Click();
-  void CmdQuiqMove_Click();
+  QuickResult Copy(const TransferRequest &request);
+  QuickResult Move(const TransferRequest &request);
+
+  // After the handler has read the lists again (`refreshed`: how that failed, if it did):
+  // tells what the pass has to tell, a stop through the error report (thrown).
+  void Finish(const QuickResult &done, const std::optional<Failure> &refreshed);
 
  private:
-  enum class Kind { Copy, Move };
-  void pass(Kind kind);
+  QuickResult pass(const TransferRequest &request, bool move);
 
-  QuickControls m_c;
+  MessageSink &m_messages;
+  ProgressBar &m_bar;
+  QWidget *m_owner = nullptr;  // of the last pass
 };
 
 }  // namespace rb::transfer

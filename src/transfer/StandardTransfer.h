@@ -1,46 +1,16 @@
 #pragma once
 
 #include "FileModule1.h"
+#include "TransferRequest.h"
 
 #include <QByteArray>
 #include <QString>
-
-#include <optional>
-#include <vector>
-
-class QWidget;
 
 namespace rb {
 class MessageSink;
 }
 
 namespace rb::transfer {
-
-// A pane's file list as a command reads it.
-struct ListedFiles {
-  QString path;                      // the list's folder
-  int count = 0;                     // the entries listed
-  std::vector<QByteArray> selected;  // the selected entries' native names, in list order
-};
-
-// What the window's handler hands a standard command, read from its controls: the list
-// the command works on (the left one for copy and move, the right one for delete), the
-// target folder (the right list's), and where the file operation belongs.
-struct TransferRequest {
-  QWidget *owner = nullptr;  // the main window
-  quintptr hwnd = 0;         // its handle, for the record
-  ListedFiles from;
-  QString to;  // copy and move
-};
-
-// What a command did, for the handler to apply to the window: the state fields it
-// wrote (LastListCount, and once the list was found not empty, SourcePath and DestPath)
-// and the lists to read again.
-struct TransferResult {
-  int listCount = 0;
-  std::optional<QString> sourcePath, destPath;
-  bool refreshLeft = false, refreshRight = false;
-};
 
 // The three commands of the standard mode: ">>" copy and ">>" move of the left list's
 // selection into the right folder, and the delete of the right list's selection into
