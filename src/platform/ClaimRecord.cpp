@@ -64,13 +64,13 @@ bool recordStep(Record &r, const QByteArray &line) {
   return true;
 }
 
-// Crosses a step out; with none open the record has nothing to say: it is emptied rather
-// than grown.
-void crossOut(Record &r, const QByteArray &name) {
+// Crosses a step out ("done" a claim, "back" an aside: the aside name is claimed on the
+// way too); with none open the record has nothing to say: it is emptied rather than grown.
+void crossOut(Record &r, const QByteArray &word, const QByteArray &name) {
   if (--r.open == 0)
     r.file.resize(0);
   else
-    writeLine(r.file, "done " + name, false);
+    writeLine(r.file, word + ' ' + name, false);
 }
 
 struct Left {
@@ -90,6 +90,7 @@ Left readLeft(const QByteArray &text) {
       left.asides[QByteArray::fromHex(parts[1])] = QByteArray::fromHex(parts[2]);
     } else if (parts.size() == 2 && parts[0] == "done") {
       left.claims.erase(QByteArray::fromHex(parts[1]));
+    } else if (parts.size() == 2 && parts[0] == "back") {
       left.asides.erase(QByteArray::fromHex(parts[1]));
     }
   }
@@ -120,7 +121,7 @@ ClaimRecord::Claim::Claim(const QByteArray &fullName) : m_name(fullName.toHex())
 ClaimRecord::Claim::~Claim() {
   Record &r = record();
   const std::lock_guard<std::recursive_mutex> hold(r.lock);
-  if (m_recorded) crossOut(r, m_name);
+  if (m_recorded) crossOut(r, "done", m_name);
 }
 
 ClaimRecord::Aside::Aside(const QByteArray &fullName, const QByteArray &asideName)
@@ -133,7 +134,7 @@ ClaimRecord::Aside::Aside(const QByteArray &fullName, const QByteArray &asideNam
 ClaimRecord::Aside::~Aside() {
   Record &r = record();
   const std::lock_guard<std::recursive_mutex> hold(r.lock);
-  if (m_recorded) crossOut(r, m_aside);
+  if (m_recorded) crossOut(r, "back", m_aside);
 }
 
 QList<QByteArray> ClaimRecord::removeLeft() {
@@ -147,15 +148,7 @@ QList<QByteArray> ClaimRecord::removeLeft() {
   // way does not empty it before the end.
   ++r.open;
   QList<QByteArray> mended;
-  // A file left aside goes back first: its own name may be what a claim of the same run
-  // held.
-  for (const auto &[aside, own] : left.asides) {
-    InFolder at, back;
-    if (!openFolderOf(aside, at) || !openFolderOf(own, back)) continue;
-    EntryFacts facts;
-    if (!at.folder.stat(at.bare, facts).ok() || !facts.isFile) continue;
-    if (at.folder.renameNoReplace(at.bare, back.bare).ok()) mended.push_back(own);
-  }
+  // The empty claims go first.
   for (const auto &[name, at] : left.claims) {
     InFolder in;
     if (!openFolderOf(name, in)) continue;
@@ -163,6 +156,16 @@ QList<QByteArray> ClaimRecord::removeLeft() {
     if (!in.folder.stat(in.bare, facts).ok() || !facts.isFile || facts.size != 0) continue;
     if (facts.modifiedNs < at + EarliestNs || facts.modifiedNs > at + LatestNs) continue;
     if (in.folder.removeIfEmpty(in.bare).ok()) mended.push_back(name);
+  }
+  // Then each file left aside goes back under its own name: on a volume that ignores
+  // case, an empty claim of the file's new spelling (the second step, cut short) holds
+  // that name until the claims are gone.
+  for (const auto &[aside, own] : left.asides) {
+    InFolder at, back;
+    if (!openFolderOf(aside, at) || !openFolderOf(own, back)) continue;
+    EntryFacts facts;
+    if (!at.folder.stat(at.bare, facts).ok() || !facts.isFile) continue;
+    if (at.folder.renameNoReplace(at.bare, back.bare).ok()) mended.push_back(own);
   }
   --r.open;
   file.resize(0);
