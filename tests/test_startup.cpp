@@ -130,7 +130,7 @@ class TestStartup : public QObject {
   // where nothing is installed.
   void windowCarriesTheProgramIcon() {
     rbtest::BuiltWindow win;
-    auto &[messages, runs, w] = win;
+    auto &[messages, runs, calls, w] = win;
     const QIcon icon = w.windowIcon();
     for (const int size : {16, 32, 48, 256}) {
       const QImage image = icon.pixmap(size, size).toImage();
