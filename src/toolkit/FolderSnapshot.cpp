@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <chrono>
 #include <list>
 
 namespace rb {
@@ -34,6 +36,7 @@ struct Early {
   QString folder;
   platform::FolderStamp stamp;
   bool stamped = false;
+  qint64 startedNs = 0;
   platform::FileResult result;
   platform::FolderEntries entries;
 };
@@ -51,6 +54,15 @@ std::list<EarlyReading> &earlyReadings() {
   return readings;
 }
 
+// A folder's times come from a coarse clock (FAT keeps two seconds), so a change made
+// soon after another can leave them as they were. A reading is trusted only when the
+// folder's last change was well before it began; a folder changed just before start-up
+// is read again.
+bool settledBefore(const platform::FolderStamp &stamp, qint64 startedNs) {
+  constexpr qint64 clockGrainNs = 3'000'000'000;
+  return std::max(stamp.modifiedNs, stamp.changedNs) + clockGrainNs <= startedNs;
+}
+
 // The prefetched reading of the folder, while nothing has changed in it since.
 bool takeEarly(const QString &folder, const platform::FolderStamp &now, bool stamped, Kept &k) {
   std::list<EarlyReading> &early = earlyReadings();
@@ -58,7 +70,9 @@ bool takeEarly(const QString &folder, const platform::FolderStamp &now, bool sta
     if (it->folder != folder) continue;
     std::optional<Early> e = it->reading.take();
     early.erase(it);
-    if (!e || !stamped || !e->stamped || !(e->stamp == now) || !e->result.ok()) return false;
+    if (!e || !stamped || !e->stamped || !(e->stamp == now) || !e->result.ok() ||
+        !settledBefore(e->stamp, e->startedNs))
+      return false;
     k.entries = std::move(e->entries);
     return true;
   }
@@ -139,6 +153,9 @@ void FolderSnapshot::Prefetch(const QString &folder) {
   earlyReadings().emplace_back(folder, [folder] {
     Early e;
     e.folder = folder;
+    e.startedNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
     // The stamp first: a change during the reading shows as a later stamp.
     e.stamped = platform::folderStamp(folder, e.stamp).ok();
     e.result = platform::readFolder(folder, e.entries);
