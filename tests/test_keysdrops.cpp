@@ -222,7 +222,7 @@ class TestKeysDrops : public QObject {
     p.w.mnuKeys->trigger();
     QCOMPARE(p.messages.shown.size(), 1);
     QCOMPARE(p.messages.shown[0].title, QStringLiteral("キー操作"));
-    for (const char *key : {"F5", "F6", "F7", "F8", "Shift+Delete", "Ctrl+A", "Page Down", "Enter"})
+    for (const char *key : {"F5", "F6", "F7", "F8", "Shift+Delete", "Ctrl+A", "PgDn", "PgUp", "Enter"})
       QVERIFY2(p.messages.shown[0].text.contains(QString::fromLatin1(key)), key);
   }
 
