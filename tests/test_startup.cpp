@@ -131,6 +131,8 @@ class TestStartup : public QObject {
   void windowCarriesTheProgramIcon() {
     rbtest::BuiltWindow win;
     auto &[messages, runs, calls, w] = win;
+    w.show();
+    QTRY_VERIFY(!w.windowIcon().availableSizes().isEmpty());  // given once it has painted
     const QIcon icon = w.windowIcon();
     for (const int size : {16, 32, 48, 256}) {
       const QImage image = icon.pixmap(size, size).toImage();

@@ -25,7 +25,6 @@ MainFormRenbanker::MainFormRenbanker(Seams seams, QWidget *parent)
     : QMainWindow(parent), m_seams(seams), m_dispatch(seams.messages, this) {
   IndexPointModule::IndexPoint = 0;
   setWindowTitle(QStringLiteral("Renbanker"));
-  setWindowIcon(Pictures::ProgramIcon());
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setFont(ProgramFont(9.75));
@@ -48,6 +47,15 @@ MainFormRenbanker::MainFormRenbanker(Seams seams, QWidget *parent)
   m_newFolder = std::make_unique<transfer::NewFolder>(
       transfer::NewFolderControls{*this, state, *Dir2, *File2, seams.messages});
   wire();
+}
+
+// Giving the icon decodes its pictures for the desktop, some milliseconds for its eight
+// sizes, so it is given just after the window's first paint rather than before it.
+void MainFormRenbanker::paintEvent(QPaintEvent *event) {
+  QMainWindow::paintEvent(event);
+  if (m_iconGiven) return;
+  m_iconGiven = true;
+  QTimer::singleShot(0, this, [this] { setWindowIcon(Pictures::ProgramIcon()); });
 }
 
 MainFormRenbanker::~MainFormRenbanker() = default;

@@ -158,6 +158,7 @@ class MainFormRenbanker : public QMainWindow {
   void showEvent(QShowEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void paintEvent(QPaintEvent *event) override;
 
  private:
   void buildControls();
@@ -188,6 +189,7 @@ class MainFormRenbanker : public QMainWindow {
   bool refusedInViewMode();
 
   Seams m_seams;
+  bool m_iconGiven = false;
   QString m_startProblem;  // why the panes could not start on the home folder
   QString m_startFolder;   // of the command line
   platform::HandOverListener *m_handOver = nullptr;
