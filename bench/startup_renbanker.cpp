@@ -2,11 +2,13 @@
 // sequence), quitting at the first paint.
 #include "FirstPaintQuit.h"
 #include "app/Startup.h"
+#include "platform/ProcessMemory.h"
 #include "toolkit/QtMessageSink.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv) {
+  rb::platform::KeepFreedMemory();
   QApplication app(argc, argv);
   rb::PrepareApplication(app);
   FirstPaintQuit quit;

@@ -4,6 +4,7 @@
 #include "RememberedFolders.h"
 #include "platform/FileSystem.h"
 #include "platform/HandOver.h"
+#include "platform/ProcessMemory.h"
 #include "toolkit/DriveFolders.h"
 #include "toolkit/FolderSnapshot.h"
 #include "toolkit/ProgramFont.h"
@@ -81,6 +82,7 @@ std::unique_ptr<MainFormRenbanker> StartMainWindow(Seams seams, const QString &s
 }
 
 int RunRenbanker(int argc, char **argv) {
+  platform::KeepFreedMemory();
   QString startFolder;
   if (const std::optional<int> ended = AnswerCommandLine(argc, argv, startFolder)) return *ended;
   QApplication app(argc, argv);
