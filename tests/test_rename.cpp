@@ -596,11 +596,13 @@ class TestRename : public QObject {
                planned(rb::rename::PlanRename(r, policy, {}, true)));
   }
 
-  // The table of who holds which name, through many additions and removals (a removal
-  // closes its gap, so lookups past it must still find what lies beyond), against a map.
+  // The table of who holds which name, and the set of names taken, through many additions
+  // and removals (a removal closes its gap, so lookups past it must still find what lies
+  // beyond), against a map.
   void nameTableAgreesWithAMap() {
     QRandomGenerator random(7);
     rb::rename::NameTable table;
+    rb::rename::NameSet set;
     std::map<QByteArray, int> map;
     std::vector<rb::rename::NameTable::Key> keys;
     for (int k = 0; k < 5000; ++k) keys.emplace_back("IMG_" + QByteArray::number(k) + ".jpg");
@@ -608,11 +610,13 @@ class TestRename : public QObject {
       const rb::rename::NameTable::Key &key = keys[size_t(random.bounded(int(keys.size())))];
       if (random.bounded(3) == 0) {
         table.erase(key);
+        set.erase(key);
         map.erase(key.name);
       } else {
         bool added = false;
         rb::rename::NameHolder &h = table.insert(key, added);
         QCOMPARE(added, !map.count(key.name));
+        QCOMPARE(set.insert(key), added);
         if (added) h.index = map[key.name] = op;
       }
       if (op % 1000 == 0)

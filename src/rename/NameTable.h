@@ -60,4 +60,31 @@ class NameTable {
   size_t m_live = 0;
 };
 
+// Which names are taken, and nothing of who takes them: for the check of a whole run at
+// once, which asks only whether some step finds its new name taken. It keeps no copy of a
+// name, only where the name's bytes lie, so the keys it is given must outlive it; filling
+// it writes nothing to the names themselves (the threads that check a run at once share
+// them).
+class NameSet {
+ public:
+  using Key = NameTable::Key;
+
+  void reserve(size_t names);
+  bool insert(const Key &key);  // false: the name was taken already
+  void erase(const Key &key);
+
+ private:
+  struct Slot {
+    size_t hash = 0;
+    const char *name = nullptr;
+    qsizetype size = -1;  // -1: empty
+  };
+
+  size_t probe(const Key &key, bool &found) const;
+  void rehash(size_t capacity);
+
+  std::vector<Slot> m_slots;
+  size_t m_live = 0;
+};
+
 }  // namespace rb::rename

@@ -218,30 +218,30 @@ class Planner {
     std::atomic<bool> refused{false};
     InParallel(Shards, n, [&](size_t task) {
       const auto shard = quint8(task);
-      NameChecker names(m_r.rules, [](int) { return QString(); });
+      // The shards answer only whether the run refuses nothing, so they know only which
+      // names are taken; who holds a name is worked out step by step where it does.
+      NameSet names;
       names.reserve(n / Shards + m_r.entries.size() / Shards + 16);
       for (size_t i = 0; i < n; ++i) {
-        if (at[i].old == shard) names.hold(int(i), QByteArray(), m_formed[i].oldKey);
-        if (at[i].kept == shard) names.keep(unselectedKeys[i], QByteArray(), false);
+        if (at[i].old == shard) names.insert(m_formed[i].oldKey);
+        if (at[i].kept == shard) names.insert(unselectedKeys[i]);
       }
-      // The shards answer only whether the run refuses nothing; the names' holders (their
-      // native names) are worked out step by step where it does.
       for (size_t e = 0; e < entryKeys.size(); ++e)
-        if (entryShard[e] == shard) names.keep(entryKeys[e], QByteArray(), false);
-      const auto step = [&](size_t i, quint8 fromShard, const NameChecker::Key &from, quint8 toShard,
+        if (entryShard[e] == shard) names.insert(entryKeys[e]);
+      const auto step = [&](quint8 fromShard, const NameChecker::Key &from, quint8 toShard,
                             const Formed &to) {
         if (fromShard != shard && toShard != shard) return true;
         if (from == to.key) return true;
-        if (toShard == shard && !names.claim(int(i), to.key, QByteArray())) return false;
-        if (fromShard == shard) names.release(from);
+        if (toShard == shard && !names.insert(to.key)) return false;
+        if (fromShard == shard) names.erase(from);
         return true;
       };
       for (size_t i = 0; i < n && twoPhase; ++i)
-        if (!step(i, at[i].old, m_formed[i].oldKey, at[i].temporary, m_formed[i].temporary))
+        if (!step(at[i].old, m_formed[i].oldKey, at[i].temporary, m_formed[i].temporary))
           return refused.store(true);
       for (size_t i = 0; i < n && !refused.load(std::memory_order_relaxed); ++i)
         if (at[i].final != None &&
-            !step(i, twoPhase ? at[i].temporary : at[i].old,
+            !step(twoPhase ? at[i].temporary : at[i].old,
                   twoPhase ? m_formed[i].temporary.key : m_formed[i].oldKey, at[i].final, m_formed[i].final))
           return refused.store(true);
     });
