@@ -36,10 +36,10 @@ MainFormRenbanker::MainFormRenbanker(Seams seams, QWidget *parent)
       std::make_unique<MenuCommands>(MenuControls{*Kaku, *Dousa, *File1, *File2, *File3, *CmdCopy, *CmdMove,
                                                   *CmdQuiqCopy, *CmdQuiqMove, *LblHyoujyun, *LblQuiq},
                                      state, seams.messages, this);
-  m_numbering = std::make_unique<rename::NumberingRow>(
-      rename::NumberingControls{*TextFileHead, *TextKaishibangou, *TextKetasu, *TextRear,
-                                *VScrollKaishibangou, *VScrollKetasu},
-      state);
+  m_numbering =
+      std::make_unique<NumberingRow>(NumberingControls{*TextFileHead, *TextKaishibangou, *TextKetasu,
+                                                       *TextRear, *VScrollKaishibangou, *VScrollKetasu},
+                                     state);
   m_viewLabels = std::make_unique<view::ViewLabels>(
       view::ViewLabels{*LabelFileSize, *LblFileCount, *LblNaname, *LblFileSousu});
   m_viewScreen = std::make_unique<MainViewScreen>(*this);

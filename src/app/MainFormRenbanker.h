@@ -2,11 +2,11 @@
 
 #include "MainViewScreen.h"
 #include "MenuCommands.h"
+#include "NumberingRow.h"
 #include "PaneCommands.h"
 #include "rename/BatchRename.h"
 #include "rename/HenkancyuNotice.h"
 #include "rename/JournalRun.h"
-#include "rename/NumberingRow.h"
 #include "rename/TakenDates.h"
 #include "toolkit/Controls.h"
 #include "toolkit/DirListBox.h"
@@ -203,7 +203,7 @@ class MainFormRenbanker : public QMainWindow {
   // The subsystems' work on this window's controls, made once the controls are.
   std::unique_ptr<PaneCommands> m_panes;
   std::unique_ptr<MenuCommands> m_menus;
-  std::unique_ptr<rename::NumberingRow> m_numbering;
+  std::unique_ptr<NumberingRow> m_numbering;
   rename::TakenDates m_takenDates;  // read this session, by file
   std::unique_ptr<view::ViewLabels> m_viewLabels;
   std::unique_ptr<transfer::NewFolder> m_newFolder;

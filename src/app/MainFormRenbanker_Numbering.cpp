@@ -29,19 +29,14 @@ void MainFormRenbanker::renamed(const rename::RenameOutcome &outcome) {
 }
 
 rename::RenameTarget MainFormRenbanker::renameTarget() {
-  const rename::NumberingControls &row = m_numbering->Controls();
   return {*this,
           state,
-          *File2,
-          row.head,
-          row.start,
-          row.digits,
-          row.tail,
+          File2->Path(),
+          [this, order = numberingOrder()] { return m_numbering->Request(*File2, order); },
           FrmHenkancyu,
           m_seams.messages,
           [this](const QString &folder) { folderRenamed(folder); },
           m_seams.runProbe,
-          numberingOrder(),
           companions(),
           &m_takenDates};
 }

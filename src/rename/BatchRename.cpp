@@ -1,7 +1,6 @@
 #include "BatchRename.h"
 
 #include "HenkancyuNotice.h"
-#include "InSlices.h"
 #include "JournalRun.h"
 #include "RunJournal.h"
 #include "RunProbe.h"
@@ -9,12 +8,10 @@
 #include "TakenDates.h"
 #include "TemporaryName.h"
 #include "platform/FileSystem.h"
-#include "toolkit/FileListBox.h"
 #include "toolkit/FolderFailure.h"
 #include "toolkit/MainFormState.h"
 #include "toolkit/MessageSink.h"
 #include "toolkit/RunGuard.h"
-#include "toolkit/TextBox.h"
 
 #include <QScopeGuard>
 
@@ -24,31 +21,9 @@ namespace rb::rename {
 
 bool BatchRename::Running() { return RunGuard::Running(); }
 
-RenameRequest BatchRename::Request() const {
-  RenameRequest r;
-  r.head = m_t.head.Text();
-  r.startText = m_t.start.Text();
-  r.digitText = m_t.digits.Text();
-  r.tail = m_t.tail.Text();
-  r.extension = m_t.state.Extension;
-  r.folder = m_t.list.Path();
-  r.order = m_t.order;
-  const int count = m_t.list.ListCount();
-  r.files.reserve(size_t(count));
-  for (int i = 0; i < count; ++i)
-    r.files.push_back({QString(), m_t.list.Selected(i), m_t.list.NativeName(i)});
-  // The names the list shows, decoded as it decodes them; unselected files are never
-  // renamed, so their names are not worth decoding.
-  InSlices(r.files.size(), [&r](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i)
-      if (r.files[i].selected) r.files[i].name = platform::decodeName(r.files[i].native);
-  });
-  return r;
-}
-
 PreparedRun BatchRename::Prepare(Refusals refusals) const {
   PreparedRun p;
-  p.opened = p.folder.open(m_t.list.Path());
+  p.opened = p.folder.open(m_t.folder);
   // Whatever else the folder holds keeps its name: a file outside the list, a folder, a
   // link that leads nowhere. It is read while the plan forms the files' new names; unread,
   // the names are left for the disk to refuse.
@@ -59,7 +34,7 @@ PreparedRun BatchRename::Prepare(Refusals refusals) const {
     if (reading.joinable()) reading.join();
   });
   if (p.opened.ok()) reading = std::thread([&] { listed = p.folder.readNames(entries); });
-  p.request = Request();
+  p.request = m_t.request();
   if (p.opened.ok()) p.request.rules = p.folder.nameRules();
   const auto entriesRead = [&] {
     if (!reading.joinable()) return;
@@ -68,7 +43,7 @@ PreparedRun BatchRename::Prepare(Refusals refusals) const {
   };
   // The companions are found among the folder's entries, so those are read first.
   if (m_t.companions == Companions::Along) entriesRead();
-  if (m_t.order == NumberingOrder::Taken && m_t.dates && p.opened.ok()) {
+  if (p.request.order == NumberingOrder::Taken && m_t.dates && p.opened.ok()) {
     std::vector<QByteArray> names;
     std::vector<size_t> of;
     for (size_t i = 0; i < p.request.files.size(); ++i)
@@ -79,7 +54,7 @@ PreparedRun BatchRename::Prepare(Refusals refusals) const {
     const std::vector<TakenDate> dates = m_t.dates->Of(p.folder, names);
     for (size_t k = 0; k < of.size(); ++k) p.request.files[of[k]].taken = dates[k];
   }
-  if (m_t.order != NumberingOrder::Name || m_t.companions != Companions::Alone)
+  if (p.request.order != NumberingOrder::Name || m_t.companions != Companions::Alone)
     ArrangeRun(p.request, m_t.companions);
   // Unread, the companions would be left behind under their old names without a word.
   if (m_t.companions == Companions::Along && p.opened.ok() && !listed.ok())

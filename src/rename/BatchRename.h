@@ -13,8 +13,6 @@ class QWidget;
 namespace rb {
 class MessageSink;
 struct MainFormState;
-class FileListBox;
-class TextBox;
 }  // namespace rb
 
 namespace rb::rename {
@@ -23,21 +21,24 @@ class HenkancyuNotice;
 class RunProbe;
 class TakenDates;
 
-// What a rename run reads of the main window, and the state record it writes.
+// What a rename run is given by the main window, and the state record it writes.
 struct RenameTarget {
   QWidget &mainWindow;
   MainFormState &state;
-  const FileListBox &list;  // File2
-  const TextBox &head, &start, &digits, &tail;
+  // The folder of the right-hand list, and the run the window asks for there (its
+  // numbering row and list as they are when it is called). The folder's entries are read
+  // while the request is.
+  QString folder;
+  std::function<RenameRequest()> request;
   HenkancyuNotice &notice;
   MessageSink &messages;  // the questions a run asks
   // After a recorded run was recovered instead (the temporary-names question): the lists
   // that show its folder are read again.
   std::function<void(const QString &folder)> folderChanged;
   RunProbe *probe = nullptr;  // tests' and benchmarks' only
-  // The numbering settings: the order the files take their numbers in, whether each
-  // picture's RAW and XMP files go along, and the dates read so far this session.
-  NumberingOrder order = NumberingOrder::Name;
+  // The numbering settings (the order the files take their numbers in is the request's):
+  // whether each picture's RAW and XMP files go along, and the dates read so far this
+  // session.
   Companions companions = Companions::Alone;
   TakenDates *dates = nullptr;
 };
@@ -71,9 +72,7 @@ class BatchRename {
 
   RenameOutcome Run();
 
-  // The request as the window gives it now.
-  RenameRequest Request() const;
-  // The request planned in the folder as it is now.
+  // The window's request planned in the folder as it is now.
   PreparedRun Prepare(Refusals refusals) const;
 
   // True while a long run is under way (its guard keeps the user's input away; a

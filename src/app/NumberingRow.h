@@ -1,14 +1,15 @@
 #pragma once
 
+#include "rename/RenamePlan.h"
+#include "rename/RunOrder.h"
+
 namespace rb {
+
 class FileListBox;
 class Label;
 class ScrollBar;
 class TextBox;
 struct MainFormState;
-}  // namespace rb
-
-namespace rb::rename {
 
 // The numbering row's controls: the head, start-number, digit-count and tail boxes with
 // the spin bars of the two numbers.
@@ -18,7 +19,8 @@ struct NumberingControls {
 };
 
 // The numbering row: its two spin bars write their number into the state record and
-// their box, "RESET" and start-up set the row's defaults.
+// their box, "RESET" and start-up set the row's defaults; and the rename run as the row
+// and the right-hand list ask for it.
 class NumberingRow {
  public:
   NumberingRow(const NumberingControls &controls, MainFormState &state);
@@ -36,9 +38,14 @@ class NumberingRow {
   // "RESET": the defaults, the selection size hidden, both file lists read again.
   void Reset(Label &selectionSize, FileListBox &left, FileListBox &right);
 
+  // The run the row asks for now on the files of `list` (File2) in its order, by name or
+  // by the dates taken: the boxes verbatim, the state's extension, each listed file with
+  // whether it is selected, and the selected files' names as the list shows them.
+  rename::RenameRequest Request(const FileListBox &list, rename::NumberingOrder order) const;
+
  private:
   NumberingControls c;
   MainFormState &m_state;
 };
 
-}  // namespace rb::rename
+}  // namespace rb

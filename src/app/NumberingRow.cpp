@@ -1,5 +1,7 @@
 #include "NumberingRow.h"
 
+#include "platform/FileSystem.h"
+#include "rename/InSlices.h"
 #include "toolkit/Failure.h"
 #include "toolkit/FileListBox.h"
 #include "toolkit/Label.h"
@@ -7,7 +9,7 @@
 #include "toolkit/ScrollBar.h"
 #include "toolkit/TextBox.h"
 
-namespace rb::rename {
+namespace rb {
 
 NumberingRow::NumberingRow(const NumberingControls &controls, MainFormState &state)
     : c(controls), m_state(state) {}
@@ -59,4 +61,25 @@ void NumberingRow::Reset(Label &selectionSize, FileListBox &left, FileListBox &r
   right.Refresh();
 }
 
-}  // namespace rb::rename
+rename::RenameRequest NumberingRow::Request(const FileListBox &list, rename::NumberingOrder order) const {
+  rename::RenameRequest r;
+  r.head = c.head.Text();
+  r.startText = c.start.Text();
+  r.digitText = c.digits.Text();
+  r.tail = c.tail.Text();
+  r.extension = m_state.Extension;
+  r.folder = list.Path();
+  r.order = order;
+  const int count = list.ListCount();
+  r.files.reserve(size_t(count));
+  for (int i = 0; i < count; ++i) r.files.push_back({QString(), list.Selected(i), list.NativeName(i)});
+  // The names the list shows, decoded as it decodes them; unselected files are never
+  // renamed, so their names are not worth decoding.
+  rename::InSlices(r.files.size(), [&r](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i)
+      if (r.files[i].selected) r.files[i].name = platform::decodeName(r.files[i].native);
+  });
+  return r;
+}
+
+}  // namespace rb
