@@ -24,6 +24,16 @@ namespace benchfiles {
 
 inline QByteArray native(const QString &path) { return QFile::encodeName(path); }
 
+// A benchmark whose run did not leave `count` files matching `pattern` in `folder` ends
+// here: its figure would not be of the work it names.
+inline void expectFiles(const QString &folder, const QString &pattern, int count) {
+  const qsizetype found = QDir(folder).entryList({pattern}, QDir::Files).size();
+  if (found == count) return;
+  std::fprintf(stderr, "%s holds %d files named %s, not %d\n", qPrintable(folder), int(found),
+               qPrintable(pattern), count);
+  std::exit(2);
+}
+
 // A rename that never replaces, as the rename benchmarks' baselines call it.
 inline void renameNoReplace(const QByteArray &from, const QByteArray &to) {
   if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)

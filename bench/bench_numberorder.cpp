@@ -93,15 +93,8 @@ void makeCompanionFolder(const QString &folder, int count) {
 }
 
 void expectFinals(const QString &folder, int count) {
-  for (const char *e : Extensions) {
-    const QStringList finals =
-        QDir(folder).entryList({QStringLiteral("photo*") + QString::fromLatin1(e)}, QDir::Files);
-    if (finals.size() != count) {
-      std::fprintf(stderr, "%s holds %d final names ending in %s, not %d\n", qPrintable(folder),
-                   int(finals.size()), e, count);
-      std::exit(2);
-    }
-  }
+  for (const char *e : Extensions)
+    benchfiles::expectFiles(folder, QStringLiteral("photo*") + QString::fromLatin1(e), count);
 }
 
 }  // namespace

@@ -126,15 +126,6 @@ PlainRun plainThird(const QString &folder, int count) {
   return p;
 }
 
-void expectFinal(const QString &folder, int expectedFinals) {
-  const QStringList finals = QDir(folder).entryList({QStringLiteral("photo*.jpg")}, QDir::Files);
-  if (finals.size() != expectedFinals) {
-    std::fprintf(stderr, "%s holds %d final names, not %d\n", qPrintable(folder), int(finals.size()),
-                 expectedFinals);
-    std::exit(2);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -207,16 +198,16 @@ int main(int argc, char **argv) {
     PlainRun plainAllRun = plainAll(b, count);
     plainAllRun.journal = allJournal;
     all.take([&] { return windowRun(a, true); }, [&] { return msOf([&] { plainAllRun.run(); }); });
-    expectFinal(a, count);
-    expectFinal(b, count);
+    benchfiles::expectFiles(a, QStringLiteral("photo*.jpg"), count);
+    benchfiles::expectFiles(b, QStringLiteral("photo*.jpg"), count);
 
     const auto [c, d] = makeFolders(root.path(), QStringLiteral("window-third-") + tag,
                                     QStringLiteral("plain-third-") + tag, count);
     PlainRun plainThirdRun = plainThird(d, count);
     plainThirdRun.journal = thirdJournal;
     third.take([&] { return windowRun(c, false); }, [&] { return msOf([&] { plainThirdRun.run(); }); });
-    expectFinal(c, (count + 2) / 3);
-    expectFinal(d, (count + 2) / 3);
+    benchfiles::expectFiles(c, QStringLiteral("photo*.jpg"), (count + 2) / 3);
+    benchfiles::expectFiles(d, QStringLiteral("photo*.jpg"), (count + 2) / 3);
     w.Dir2->setPath(root.path());
     for (const QString &done : {a, b, c, d}) QDir(done).removeRecursively();
   }

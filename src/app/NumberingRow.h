@@ -25,8 +25,6 @@ class NumberingRow {
  public:
   NumberingRow(const NumberingControls &controls, MainFormState &state);
 
-  const NumberingControls &Controls() const { return c; }
-
   void StartBarChanged();  // Change of VScrollKaishibangou: CurrentNumber and its box
   void DigitBarChanged();  // Change of VScrollKetasu: DigitCount and its box
   // After a rename run: the next start number in the bar and its box. Throws a Failure

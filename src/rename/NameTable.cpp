@@ -17,10 +17,10 @@ size_t CapacityFor(size_t names) {
 // After slot i was emptied, the slots after it that it kept from their first choice move
 // up, so no probe ever needs to pass a gap (no slot is only marked gone). Returns the slot
 // left empty at the end.
-template <typename Slot, typename Used>
-size_t CloseGap(std::vector<Slot> &table, size_t i, const Used &used) {
+template <typename Slot>
+size_t CloseGap(std::vector<Slot> &table, size_t i) {
   const size_t mask = table.size() - 1;
-  for (size_t j = (i + 1) & mask; used(table[j]); j = (j + 1) & mask) {
+  for (size_t j = (i + 1) & mask; table[j].used(); j = (j + 1) & mask) {
     const size_t home = table[j].hash & mask;
     // j may move to i when its first choice does not lie within (i, j], cyclically.
     const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
@@ -32,16 +32,16 @@ size_t CloseGap(std::vector<Slot> &table, size_t i, const Used &used) {
 }
 
 // The slots again at `capacity`, each at its first free choice.
-template <typename Slot, typename Used>
-void Rehash(std::vector<Slot> &table, size_t capacity, const Used &used) {
+template <typename Slot>
+void Rehash(std::vector<Slot> &table, size_t capacity) {
   if (capacity < Smallest) capacity = Smallest;
   std::vector<Slot> old(capacity);
   old.swap(table);
   const size_t mask = capacity - 1;
   for (const Slot &s : old) {
-    if (!used(s)) continue;
+    if (!s.used()) continue;
     size_t i = s.hash & mask;
-    while (used(table[i])) i = (i + 1) & mask;
+    while (table[i].used()) i = (i + 1) & mask;
     table[i] = s;
   }
 }
@@ -106,12 +106,10 @@ void NameTable::erase(const Key &key) {
   m_names[m_slots[i].at] = Named();
   m_free.push_back(m_slots[i].at);
   --m_live;
-  m_slots[CloseGap(m_slots, i, [](const Slot &s) { return s.at != Empty; })] = Slot();
+  m_slots[CloseGap(m_slots, i)] = Slot();
 }
 
-void NameTable::rehash(size_t capacity) {
-  Rehash(m_slots, capacity, [](const Slot &s) { return s.at != Empty; });
-}
+void NameTable::rehash(size_t capacity) { Rehash(m_slots, capacity); }
 
 void NameSet::reserve(size_t names) {
   if (const size_t capacity = CapacityFor(names); capacity > m_slots.size()) rehash(capacity);
@@ -150,11 +148,9 @@ void NameSet::erase(const Key &key) {
   const size_t i = probe(key, found);
   if (!found) return;
   --m_live;
-  m_slots[CloseGap(m_slots, i, [](const Slot &s) { return s.size >= 0; })] = Slot();
+  m_slots[CloseGap(m_slots, i)] = Slot();
 }
 
-void NameSet::rehash(size_t capacity) {
-  Rehash(m_slots, capacity, [](const Slot &s) { return s.size >= 0; });
-}
+void NameSet::rehash(size_t capacity) { Rehash(m_slots, capacity); }
 
 }  // namespace rb::rename

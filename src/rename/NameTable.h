@@ -45,6 +45,7 @@ class NameTable {
   struct Slot {
     size_t hash = 0;
     quint32 at = Empty;  // in m_names
+    bool used() const { return at != Empty; }
   };
   struct Named {
     QByteArray name;
@@ -78,6 +79,7 @@ class NameSet {
     size_t hash = 0;
     const char *name = nullptr;
     qsizetype size = -1;  // -1: empty
+    bool used() const { return size >= 0; }
   };
 
   size_t probe(const Key &key, bool &found) const;
