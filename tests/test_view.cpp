@@ -362,6 +362,37 @@ class TestView : public QObject {
     QCOMPARE(w.LblFileSousu->Caption(), QString());
   }
 
+  // With no entry shown (an empty folder, or a folder change that left the old picture
+  // on the screen) there is nothing to enlarge: the double-click and its key open nothing
+  // and say nothing.
+  void nothingShownNothingToZoom_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("afterFolderChange");
+    QTest::newRow("double-click, empty folder") << false << false;
+    QTest::newRow("Return, empty folder") << true << false;
+    QTest::newRow("double-click, folder changed") << false << true;
+    QTest::newRow("Return, folder changed") << true << true;
+  }
+
+  void nothingShownNothingToZoom() {
+    QFETCH(bool, byKey);
+    QFETCH(bool, afterFolderChange);
+    TestDir shown, empty;
+    makePictures(shown, 2);
+    Window win;
+    auto &w = win.w;
+    w.Dir2->setPath(afterFolderChange ? shown.path() : empty.path());
+    win.viewMode();
+    if (afterFolderChange) w.Dir2->setPath(empty.path());
+    QCOMPARE(w.File3->ListIndex(), -1);
+    if (byKey)
+      QTest::keyClick(w.File3, Qt::Key_Return);
+    else
+      win.doubleClickPicture();
+    QVERIFY(!win.zoom());
+    QVERIFY2(win.messages.shown.isEmpty(), qPrintable(win.messages.texts().join(QLatin1Char('\n'))));
+  }
+
   // The size label shows the shown file's size; a folder change hides the labels and
   // keeps the old picture until an entry of the new folder is shown.
   void sizeAndFolderChange() {

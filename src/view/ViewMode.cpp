@@ -155,6 +155,8 @@ void ViewMode::DeleteShown(const ShellDelete &shellDelete) {
 // ---- the zoom window ----
 
 void ViewMode::OpenZoom() {
+  // With no entry shown there is nothing to enlarge: the full name would be the folder.
+  if (m_screen.ViewList().ListIndex() < 0) return;
   if (KilobytesOf(lengthOf(m_state.ViewPath, shownName())) > ZoomLimitKilobytes) {
     m_messages.show(m_owner, QStringLiteral("ファイルが大きすぎて拡大できません"), MessageIcon::None,
                     QString());
