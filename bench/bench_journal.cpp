@@ -63,8 +63,8 @@ int main(int argc, char **argv) {
   QCoreApplication::processEvents();
 
   auto selectAll = [&](const QString &folder) {
-    w.Dir2->setPath(folder);
-    if (w.File2->ListCount() != count) std::exit(2);
+    w.SetRightFolder(folder);
+    if (w.Files2.ListCount() != count) std::exit(2);
     QKeyEvent keys(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
     QApplication::sendEvent(w.File2, &keys);
     w.TextFileHead->setText(QStringLiteral("photo"));
@@ -79,7 +79,7 @@ int main(int argc, char **argv) {
     window.journal.on = journal;
     const double ms = msOf([&] { w.CmdRename->click(); });
     window.journal.on = true;
-    if (w.File2->ListCount() != count || !QFile::exists(folder + QStringLiteral("/photo00000.jpg")))
+    if (w.Files2.ListCount() != count || !QFile::exists(folder + QStringLiteral("/photo00000.jpg")))
       std::exit(2);
     return ms;
   };
@@ -97,10 +97,10 @@ int main(int argc, char **argv) {
     return ms;
   };
   auto listing = [&](const QString &folder) {
-    w.Dir2->setPath(QDir::rootPath());
+    w.SetRightFolder(QDir::rootPath());
     QCoreApplication::processEvents();
     return msOf([&] {
-      w.File2->setPath(folder);
+      w.Files2.setPath(folder);
       w.File2->repaint();
     });
   };
@@ -115,7 +115,7 @@ int main(int argc, char **argv) {
     const std::vector<QString> p = makeFolders(root.path(), {QStringLiteral("preview-") + tag}, count);
     listing(p[0]);  // both sides meet the folder read once before
     preview.take([&] { return previewOpen(p[0]); }, [&] { return listing(p[0]); });
-    w.Dir2->setPath(root.path());
+    w.SetRightFolder(root.path());
     for (const QString &done : f) QDir(done).removeRecursively();
     QDir(p[0]).removeRecursively();
   }

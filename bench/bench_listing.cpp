@@ -59,22 +59,21 @@ void makeFiles(const QString &folder, int count) {
 }
 
 // Microseconds per setSelected call when every entry of a shown list is selected one by
-// one (as select-all does), the repaint after it not counted.
+// one, the repaint after it not counted.
 double selectEachOf(int count) {
   QTemporaryDir dir;
   makeFiles(dir.path(), count);
-  rb::FileListBox box(rb::FileListBox::SelectionMode::Extended);
+  rb::FileListModel files(rb::FileListModel::Selection::Extended);
+  rb::FileListBox box(files);
   box.resize(160, 200);
   box.show();
-  box.setPath(dir.path());
-  int clicks = 0;
-  QObject::connect(&box, &rb::FileListBox::Click, &box, [&] { ++clicks; });
+  files.setPath(dir.path());
   QCoreApplication::processEvents();
   const double ms = msOf([&] {
-    for (int i = 0; i < box.ListCount(); ++i) box.setSelected(i, true);
+    for (int i = 0; i < files.ListCount(); ++i) files.setSelected(i, true);
   });
   QCoreApplication::processEvents();
-  return ms * 1000.0 / box.ListCount();
+  return ms * 1000.0 / files.ListCount();
 }
 
 }  // namespace
@@ -92,16 +91,17 @@ int main(int argc, char **argv) {
   makeFiles(dir.path(), files);
   const std::string folder = QFile::encodeName(dir.path()).toStdString();
 
-  rb::FileListBox box(rb::FileListBox::SelectionMode::Extended);
+  rb::FileListModel list(rb::FileListModel::Selection::Extended);
+  rb::FileListBox box(list);
   box.resize(160, 200);
   box.show();
-  box.setPattern(pattern);
+  list.setPattern(pattern);
 
   // Warm the page cache and both code paths.
   const size_t plainCount = plain::plainListing(folder, patterns);
-  box.setPath(dir.path());
-  if (size_t(box.ListCount()) != plainCount) {
-    std::printf("listings differ: %d against %zu\n", box.ListCount(), plainCount);
+  list.setPath(dir.path());
+  if (size_t(list.ListCount()) != plainCount) {
+    std::printf("listings differ: %d against %zu\n", list.ListCount(), plainCount);
     return 1;
   }
 
@@ -111,12 +111,12 @@ int main(int argc, char **argv) {
       MinRounds,
       [&] {
         QCoreApplication::processEvents();
-        return msOf([&] { box.setPath(dir.path()); });
+        return msOf([&] { list.setPath(dir.path()); });
       },
       [&] { return msOf([&] { plain::plainListing(folder, patterns); }); });
   std::printf("files: %d, listed: %zu\n", files, plainCount);
-  const bool met = reportRounds(qPrintable(QStringLiteral("FileListBox::setPath(\"%1\")").arg(pattern)),
-                                "FileListBox", "readdir + match + natural sort", listing, 1.5);
+  const bool met = reportRounds(qPrintable(QStringLiteral("FileListModel::setPath(\"%1\")").arg(pattern)),
+                                "file list", "readdir + match + natural sort", listing, 1.5);
 
   const double small = selectEachOf(3000), large = selectEachOf(30000);
   std::printf(

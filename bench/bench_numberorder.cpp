@@ -168,8 +168,8 @@ int main(int argc, char **argv) {
   const Rounds renames = interleaved(
       rounds,
       [&] {
-        w.Dir2->setPath(own);
-        if (w.File2->ListCount() != count) std::exit(2);
+        w.SetRightFolder(own);
+        if (w.Files2.ListCount() != count) std::exit(2);
         QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
         QApplication::sendEvent(w.File2, &selectAll);
         w.TextFileHead->setText(QStringLiteral("photo"));
@@ -188,7 +188,7 @@ int main(int argc, char **argv) {
         return ms;
       },
       [&](int r) {
-        w.Dir2->setPath(root.path());
+        w.SetRightFolder(root.path());
         for (const QString &done : {own, plain})
           if (!done.isEmpty()) QDir(done).removeRecursively();
         own = root.path() + QStringLiteral("/window-%1").arg(r);

@@ -56,16 +56,16 @@ int main(int argc, char **argv) {
 
   // One pass of the window from `left` into `right`, every listed file selected.
   auto windowPass = [&](const QString &left, const QString &right, bool move, int expected) {
-    w.Dir1->setPath(left);
-    w.Dir2->setPath(right);
-    if (w.File1->ListCount() != expected) die("the left list is not complete");
+    w.SetLeftFolder(left);
+    w.SetRightFolder(right);
+    if (w.Files1.ListCount() != expected) die("the left list is not complete");
     {
       const QSignalBlocker quiet(w.File1);
-      for (int i = 0; i < expected; ++i) w.File1->setSelected(i, true);
+      for (int i = 0; i < expected; ++i) w.Files1.setSelected(i, true);
     }
     QCoreApplication::processEvents();
     const double ms = syncedMsOf([&] { (move ? w.CmdQuiqMove : w.CmdQuiqCopy)->click(); });
-    if (w.File2->ListCount() != fileCount(right) || fileCount(right) < expected)
+    if (w.Files2.ListCount() != fileCount(right) || fileCount(right) < expected)
       die("the pass did not finish");
     return ms;
   };
@@ -84,7 +84,7 @@ int main(int argc, char **argv) {
     auto own = [&] {
       fresh(dst);
       copyOwn.push_back(windowPass(src, dst, false, copies));
-      w.Dir2->setPath(root.path());
+      w.SetRightFolder(root.path());
     };
     if (r % 2) own();
     fresh(dst);
@@ -94,7 +94,7 @@ int main(int argc, char **argv) {
     copyCp.push_back(syncedMsOf([&] { shell(QStringLiteral("cp %1 %2").arg(all, quoted(dst))); }));
     if (!(r % 2)) own();
   }
-  w.Dir1->setPath(root.path());
+  w.SetLeftFolder(root.path());
   fresh(src);
   fresh(dst);
 

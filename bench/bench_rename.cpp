@@ -142,14 +142,14 @@ int main(int argc, char **argv) {
 
   // The window's run on `folder`, timed from the click to the handler's end.
   auto windowRun = [&](const QString &folder, bool all) {
-    w.Dir2->setPath(folder);
-    if (w.File2->ListCount() != count) std::exit(2);
+    w.SetRightFolder(folder);
+    if (w.Files2.ListCount() != count) std::exit(2);
     if (all) {
       QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
       QApplication::sendEvent(w.File2, &selectAll);
     } else {
       const QSignalBlocker quiet(w.File2);  // the size display is not what is measured
-      for (int i = 0; i < count; i += 3) w.File2->setSelected(i, true);
+      for (int i = 0; i < count; i += 3) w.Files2.setSelected(i, true);
     }
     w.TextFileHead->setText(QStringLiteral("photo"));
     // From 0: 30,000 numbers end at 29999, so the next start, 30000, is still in the bar's range.
@@ -171,7 +171,7 @@ int main(int argc, char **argv) {
       std::fprintf(stderr, "the notice was not shown and unloaded\n");
       std::exit(2);
     }
-    if (w.File2->ListCount() != count) std::exit(2);
+    if (w.Files2.ListCount() != count) std::exit(2);
     return ms;
   };
 
@@ -184,7 +184,7 @@ int main(int argc, char **argv) {
     const std::vector<rb::rename::JournalStore::Listed> journals = rb::rename::JournalStore::List();
     if (journals.empty()) std::exit(2);
     (everyFile ? allJournal : thirdJournal) = QByteArray(QFileInfo(journals.back().path).size(), 'j');
-    w.Dir2->setPath(root.path());
+    w.SetRightFolder(root.path());
     for (const QString &done : {a, b}) QDir(done).removeRecursively();
   }
   longestWait = 0;
@@ -208,7 +208,7 @@ int main(int argc, char **argv) {
     third.take([&] { return windowRun(c, false); }, [&] { return msOf([&] { plainThirdRun.run(); }); });
     benchfiles::expectFiles(c, QStringLiteral("photo*.jpg"), (count + 2) / 3);
     benchfiles::expectFiles(d, QStringLiteral("photo*.jpg"), (count + 2) / 3);
-    w.Dir2->setPath(root.path());
+    w.SetRightFolder(root.path());
     for (const QString &done : {a, b, c, d}) QDir(done).removeRecursively();
   }
 

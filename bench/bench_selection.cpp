@@ -74,9 +74,9 @@ int main(int argc, char **argv) {
 
   BenchWindow window;
   auto &w = window.w;
-  w.Dir2->setPath(folder);
-  if (w.File2->ListCount() != count) {
-    std::fprintf(stderr, "listed %d of %d files\n", w.File2->ListCount(), count);
+  w.SetRightFolder(folder);
+  if (w.Files2.ListCount() != count) {
+    std::fprintf(stderr, "listed %d of %d files\n", w.Files2.ListCount(), count);
     return 2;
   }
 
@@ -96,7 +96,7 @@ int main(int argc, char **argv) {
   std::vector<double> refresh;
   const int rounds = 9;
   for (int r = 0; r < rounds; ++r) {
-    w.File2->Refresh();  // clears the selection
+    w.Files2.Refresh();  // clears the selection
     QCoreApplication::processEvents();
     // Each with the repaint it asks for.
     selectAll.take(
@@ -108,8 +108,8 @@ int main(int argc, char **argv) {
         },
         [&] { return msOf([&] { plainListing(nativeFolder); }); });
     for (int i = 0; i < count; ++i)
-      if (!w.File2->Selected(i)) return 2;
-    w.File2->setListIndex(r);  // a fresh click each round, never at the list's end
+      if (!w.Files2.Selected(i)) return 2;
+    w.Files2.setListIndex(r);  // a fresh click each round, never at the list's end
     QCoreApplication::processEvents();
     display.take(
         [&] {
@@ -119,7 +119,7 @@ int main(int argc, char **argv) {
           });
         },
         [&] { return msOf([&] { plainSizes(fullNames); }); });
-    refresh.push_back(msOf([&] { w.File2->Refresh(); }));
+    refresh.push_back(msOf([&] { w.Files2.Refresh(); }));
   }
   const QString shown = w.LabelFileSize2->Caption();
   if (shown != rb::FileSizeText(plainSizes(fullNames))) {

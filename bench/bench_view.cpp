@@ -102,10 +102,10 @@ int main(int argc, char **argv) {
 
   BenchWindow window;
   auto &w = window.w;
-  w.Dir2->setPath(folder);
+  w.SetRightFolder(folder);
   w.CmdViewMode->click();
   QCoreApplication::processEvents();
-  if (w.File3->ListCount() != Files || w.File3->ListIndex() != 0) return 2;
+  if (w.Files3.ListCount() != Files || w.Files3.ListIndex() != 0) return 2;
   rb::view::PictureCache &cache = w.View().Pictures();
   const QSize box = w.Image1->PictureArea();
 
@@ -129,7 +129,7 @@ int main(int argc, char **argv) {
               after - before <= 150 ? "target met" : "target NOT met");
   std::printf("\n");
 
-  auto shown = [&] { return w.File3->ListIndex(); };
+  auto shown = [&] { return w.Files3.ListIndex(); };
   // The plain way to the same picture: decoded whole, then scaled to the box.
   auto plain = [&](int i) {
     QImageReader reader(QFile::decodeName(files[i]));

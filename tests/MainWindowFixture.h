@@ -26,11 +26,23 @@ struct LoadedWindow : BuiltWindow {
     w.show();
   }
 
-  // Selects the right list's files named in `which`: "all", or names joined by ",".
+  // Selects the right list's files named in `which`: "all", or names joined by ","; then
+  // the list's click, as after the user's last Ctrl+click.
   void selectInFile2(const QString &which) {
     const QStringList names = which.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (int i = 0; i < w.File2->ListCount(); ++i)
-      if (which == QLatin1String("all") || names.contains(w.File2->List(i))) w.File2->setSelected(i, true);
+    bool any = false;
+    for (int i = 0; i < w.Files2.ListCount(); ++i)
+      if (which == QLatin1String("all") || names.contains(w.Files2.List(i))) {
+        w.Files2.setSelected(i, true);
+        any = true;
+      }
+    if (any) w.File2_Click();
+  }
+
+  // The user's click on entry i of the right list (with Ctrl: added to the selection).
+  void clickInFile2(int i, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+    w.File2->ScrollTo(i);
+    QTest::mouseClick(w.File2, Qt::LeftButton, modifiers, w.File2->ItemRect(i).center());
   }
 
   // The numbering row's head, start number and digit count, typed in.

@@ -2,7 +2,6 @@
 
 #include "FolderContents.h"
 #include "RunHooks.h"
-#include "toolkit/MainFormState.h"
 
 namespace rbtest {
 
@@ -11,11 +10,9 @@ namespace rbtest {
 // through the run.
 class NameTakenDuringRun {
  public:
-  NameTakenDuringRun(const TestDir &dir, RunHooks &runs, const rb::MainFormState &state, const QString &name,
-                     int at)
-      : m_runs(runs) {
-    m_runs.beforeNumbering = [&dir, &state, name, at, made = false](const rb::rename::RenameStep &) mutable {
-      if (made || state.CurrentNumber < at) return;
+  NameTakenDuringRun(const TestDir &dir, RunHooks &runs, const QString &name, int at) : m_runs(runs) {
+    m_runs.beforeNumbering = [&dir, name, at, made = false](const rb::rename::RenameStep &step) mutable {
+      if (made || step.number < at) return;
       made = true;
       dir.write(name, ContentFor(name));
     };

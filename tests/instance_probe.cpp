@@ -23,11 +23,14 @@ int main(int argc, char **argv) {
   std::printf("%s\n", window ? "started" : "refused");
   std::fflush(stdout);
   if (!window || !qEnvironmentVariableIsSet("RB_PROBE_STAY")) return 0;
+  QString told;
   const auto tellRight = [&] {
-    std::printf("right|%s\n", window->Dir2->Path().toUtf8().constData());
+    if (window->Folders2.Path() == told) return;
+    told = window->Folders2.Path();
+    std::printf("right|%s\n", told.toUtf8().constData());
     std::fflush(stdout);
   };
-  QObject::connect(window->Dir2, &rb::DirListBox::Change, tellRight);
+  QObject::connect(&window->Folders2, &rb::FolderTreeModel::Listed, tellRight);
   tellRight();
   return app.exec();
 }

@@ -60,16 +60,16 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
     return 0;
   }
-  w->Dir2->setPath(QString::fromLocal8Bit(argv[1]));
+  w->SetRightFolder(QString::fromLocal8Bit(argv[1]));
   if (select == QLatin1String("third")) {
-    for (int i = 0; i < w->File2->ListCount(); i += 3) w->File2->setSelected(i, true);
+    for (int i = 0; i < w->Files2.ListCount(); i += 3) w->Files2.setSelected(i, true);
   } else {
     QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
     QApplication::sendEvent(w->File2, &selectAll);
   }
   w->TextFileHead->setText(QStringLiteral("photo"));
   w->TextKetasu->setText(QStringLiteral("5"));
-  std::printf("listed %d\n", w->File2->ListCount());
+  std::printf("listed %d\n", w->Files2.ListCount());
   std::fflush(stdout);
   w->CmdRename->click();
   std::printf("done\n");

@@ -26,8 +26,8 @@ int main(int argc, char **argv) {
   rbtest::PrintedMessages messages;
   auto w = rb::StartMainWindow(rb::Seams{messages});
   if (!w) return 3;
-  std::printf("shown\nfolders|%s|%s\n", w->Dir1->Path().toUtf8().constData(),
-              w->Dir2->Path().toUtf8().constData());
+  std::printf("shown\nfolders|%s|%s\n", w->Folders1.Path().toUtf8().constData(),
+              w->Folders2.Path().toUtf8().constData());
   for (int i = 0; i < w->Drive2->count(); ++i)
     std::printf("drive|%s\n", w->Drive2->itemText(i).toUtf8().constData());
   std::fflush(stdout);

@@ -190,10 +190,10 @@ class TestCancel : public QObject {
     rbtest::LoadedWindow win;
     auto &w = win.w;
     if (quick) w.Dousa->Item(1)->trigger();
-    w.Dir1->setPath(left);
-    w.Dir2->setPath(right);
+    w.SetLeftFolder(left);
+    w.SetRightFolder(right);
     win.messages.clear();
-    rb::FileListBox *list = run == Run::Trash ? w.File2 : w.File1;
+    rb::FileListModel *list = run == Run::Trash ? &w.Files2 : &w.Files1;
     for (int i = 0; i < list->ListCount(); ++i) list->setSelected(i, true);
     QCOMPARE(list->ListCount(), selected);
     if (run == Run::Trash) win.messages.answerNext(QStringLiteral("trash"), Captions::Yes);
@@ -266,7 +266,7 @@ class TestCancel : public QObject {
       QCOMPARE(w.ProgressBar1->Value(), 0.0f);
     }
     // Both lists read anew.
-    QCOMPARE(w.File2->ListCount(), int(rightAfter.size() - rightAfter.keys(QByteArray("/")).size()));
+    QCOMPARE(w.Files2.ListCount(), int(rightAfter.size() - rightAfter.keys(QByteArray("/")).size()));
   }
 
  private:

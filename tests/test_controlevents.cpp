@@ -1,7 +1,7 @@
-// Every control raises its event the same way: set from code, at once and nested, the
-// handler's failure reaching the code that set it; by the user, as a step whose failure
-// the window's dispatcher shows (never a message box of the control's own); and nothing
-// while the control only adjusts its own parts.
+// Every control raises its event the same way: only for the user's own step, as a step
+// whose failure the window's dispatcher shows (never a message box of the control's own);
+// a change made by code raises nothing (the code calls what must follow), and neither
+// does the control's adjusting of its own parts.
 #include "FailureOf.h"
 #include "TestSupport.h"
 #include "toolkit/Controls.h"
@@ -35,8 +35,10 @@ struct Host {
   rb::Dispatcher dispatch{messages, &window};
   QWidget *panel = new QWidget(&window);
   TestDir dir;
-  rb::FileListBox *files = new rb::FileListBox(rb::FileListBox::SelectionMode::Extended, panel);
-  rb::DirListBox *folders = new rb::DirListBox(panel);
+  rb::FileListModel fileModel{rb::FileListModel::Selection::Extended};
+  rb::FolderTreeModel folderModel;
+  rb::FileListBox *files = new rb::FileListBox(fileModel, panel);
+  rb::DirListBox *folders = new rb::DirListBox(folderModel, panel);
   rb::DriveListBox *drives = new rb::DriveListBox(panel);
   rb::ScrollBar *bar = new rb::ScrollBar(Qt::Vertical, panel);
   rb::CommandButton *button = new rb::CommandButton(QStringLiteral("変換"), panel);
@@ -49,8 +51,8 @@ struct Host {
   Host() {
     dir.write(QStringLiteral("a.jpg"));
     dir.mkdir(QStringLiteral("sub"));
-    files->setPath(dir.path());
-    folders->setPath(dir.path());
+    fileModel.setPath(dir.path());
+    folderModel.setPath(dir.path());
     files->setGeometry(0, 0, 200, 100);
     folders->setGeometry(0, 100, 200, 100);
     drives->setGeometry(0, 200, 200, 24);
@@ -81,7 +83,7 @@ struct Host {
     if (control == QLatin1String("file list")) {
       QTest::mouseClick(files, Qt::LeftButton, {}, files->ItemRect(0).center());
     } else if (control == QLatin1String("folder list")) {
-      const int sub = folders->ListCount() - 1;
+      const int sub = folderModel.ListCount() - 1;
       QTest::mouseDClick(folders, Qt::LeftButton, {}, folders->ItemRect(sub).center());
     } else if (control == QLatin1String("drive list")) {
       if (drives->count() < 2) return false;
@@ -100,19 +102,16 @@ struct Host {
     return true;
   }
 
-  // The same change made by code.
+  // The same change made by code; whether the property says it changed.
   bool byCode(const QString &control) {
     if (control == QLatin1String("file list")) {
-      files->setSelected(0, true);
-    } else if (control == QLatin1String("folder list")) {
-      folders->setPath(dir.file(QStringLiteral("sub")));
-    } else if (control == QLatin1String("drive list")) {
-      if (drives->count() < 2) return false;
-      drives->setDrive(drives->itemText(drives->currentIndex() == 0 ? 1 : 0));
-    } else if (control == QLatin1String("scroll bar")) {
-      bar->setValue(bar->Value() + 1);
+      fileModel.setSelected(0, true);
+      return fileModel.Selected(0);
     }
-    return true;
+    if (control == QLatin1String("folder list")) return folderModel.setPath(dir.file(QStringLiteral("sub")));
+    if (control == QLatin1String("drive list"))
+      return drives->count() >= 2 && drives->setDrive(drives->itemText(drives->currentIndex() == 0 ? 1 : 0));
+    return control == QLatin1String("scroll bar") && bar->setValue(bar->Value() + 1);
   }
 };
 
@@ -141,23 +140,22 @@ class TestControlEvents : public QObject {
     QCOMPARE(host.messages.shown.first().icon, rb::MessageIcon::Warning);
   }
 
-  // Buttons and menu items have no property that raises their Click.
-  void codeSeesTheHandlersFailure_data() {
+  // No property set by code raises the control's event: the setter says the value
+  // changed, and the code that set it calls what must follow.
+  void codeRaisesNothing_data() {
     QTest::addColumn<QString>("control");
     for (const char *c : {"file list", "folder list", "drive list", "scroll bar"})
       QTest::newRow(c) << QString::fromLatin1(c);
   }
 
-  void codeSeesTheHandlersFailure() {
+  void codeRaisesNothing() {
     QFETCH(QString, control);
     Host host;
-    rbtest::Outcome failed;
-    bool done = false;
-    failed = failureOf([&] { done = host.byCode(control); });
-    if (!done && failed.number == 0)
-      QSKIP("no property of this control raises its event, or only one volume");
-    QCOMPARE(host.raised, 1);  // once, before the setter returned
-    QCOMPARE(failed.description, HandlerFailed);
+    bool changed = false;
+    const rbtest::Outcome failed = failureOf([&] { changed = host.byCode(control); });
+    if (!changed && control == QLatin1String("drive list")) QSKIP("only one volume is mounted");
+    QVERIFY2(changed, qPrintable(failed.description));
+    QCOMPARE(host.raised, 0);
     QVERIFY(host.messages.shown.isEmpty());
   }
 

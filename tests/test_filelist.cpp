@@ -1,6 +1,7 @@
 // The file list: which files it lists and in what order (the same in every locale; this
 // program runs once under C and once under a Japanese locale), the names it cannot
-// decode, its Click events, its failures, and selection by mouse and keyboard.
+// decode, its failures (the model's), and selection by mouse and keyboard with the Click
+// events of the user's acts (the view's).
 #include "FailureOf.h"
 #include "ListContents.h"
 #include "PlatformLayer.h"
@@ -9,6 +10,7 @@
 #include "platform/Volumes.h"
 #include "toolkit/Failure.h"
 #include "toolkit/FileListBox.h"
+#include "toolkit/FileListModel.h"
 #include "toolkit/NaturalOrder.h"
 #include "toolkit/WildcardPattern.h"
 
@@ -20,14 +22,15 @@
 #include <clocale>
 
 using rb::FileListBox;
+using rb::FileListModel;
 using rbtest::failureOf;
 using rbtest::ListedNames;
 using rbtest::TestDir;
-using Mode = FileListBox::SelectionMode;
+using Mode = FileListModel::Selection;
 
 namespace {
 
-QString selection(const FileListBox &box) {
+QString selection(const FileListModel &box) {
   QStringList rows;
   for (int i = 0; i < box.ListCount(); ++i)
     if (box.Selected(i)) rows << QString::number(i);
@@ -45,13 +48,21 @@ struct PictureFolder : TestDir {
   }
 };
 
+// A model and a view of it.
+struct ListAndView {
+  FileListModel model;
+  FileListBox view{model};
+  explicit ListAndView(Mode mode) : model(mode) {}
+};
+
 // Files 00.jpg .. n-1 in a folder, listed by a box shown on the offscreen screen.
 struct ShownList {
   TestDir dir;
-  FileListBox box;
-  explicit ShownList(Mode mode, int files = 10) : box(mode) {
+  FileListModel model;
+  FileListBox box{model};
+  explicit ShownList(Mode mode, int files = 10) : model(mode) {
     for (int i = 0; i < files; ++i) dir.write(QStringLiteral("%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
-    box.setPath(dir.path());
+    model.setPath(dir.path());
     box.resize(200, 100);  // a few rows visible, so the list scrolls
     box.show();
     if (!QTest::qWaitForWindowExposed(&box)) qFatal("list not shown");
@@ -168,7 +179,7 @@ class TestFileList : public QObject {
   }
 
   void startsAtHomeAndEmpty() {
-    FileListBox box(Mode::Extended);
+    FileListModel box(Mode::Extended);
     QCOMPARE(box.Path(), rb::platform::homeFolder());
     QCOMPARE(box.ListCount(), 0);
     QCOMPARE(box.ListIndex(), -1);
@@ -201,7 +212,7 @@ class TestFileList : public QObject {
     QFETCH(QString, pattern);
     QFETCH(QStringList, expected);
     PictureFolder dir;
-    FileListBox box(Mode::Extended);
+    FileListModel box(Mode::Extended);
     box.setPath(dir.path());
     box.setPattern(pattern);  // re-lists at once
     QCOMPARE(box.Pattern(), pattern);
@@ -215,7 +226,7 @@ class TestFileList : public QObject {
 
   void pathKeepsSeparatorOnlyAtRoot() {
     PictureFolder dir;
-    FileListBox box(Mode::Extended);
+    FileListModel box(Mode::Extended);
     box.setPath(dir.path() + QStringLiteral("/sub.jpg/../"));
     QCOMPARE(box.Path(), dir.path());
     box.setPath(QStringLiteral("/"));
@@ -232,7 +243,7 @@ class TestFileList : public QObject {
     ::close(fd);
     // Qt cannot remove what it cannot name, so the folder's clean-up needs this first.
     const auto removeBad = qScopeGuard([&] { ::unlink(bad.constData()); });
-    FileListBox box(Mode::Extended);
+    FileListModel box(Mode::Extended);
     box.setPattern(QStringLiteral("*.jpg"));
     box.setPath(dir.path());
     QCOMPARE(box.ListCount(), 2);
@@ -244,7 +255,8 @@ class TestFileList : public QObject {
     QCOMPARE(box.NativeName(1 - b), QByteArray("good.jpg"));
   }
 
-  void codeRaisesClickOnceBeforeReturning_data() {
+  // A property set by code never raises Click; only the user's acts do (below).
+  void codeRaisesNoClick_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("byListIndex");
     QTest::addColumn<QString>("selectionAfter");
@@ -254,39 +266,35 @@ class TestFileList : public QObject {
     QTest::newRow("single Selected") << int(Mode::Single) << false << QStringLiteral("1");
   }
 
-  void codeRaisesClickOnceBeforeReturning() {
+  void codeRaisesNoClick() {
     QFETCH(int, mode);
     QFETCH(bool, byListIndex);
     QFETCH(QString, selectionAfter);
     PictureFolder dir;
-    FileListBox box{Mode(mode)};
+    ListAndView list{Mode(mode)};
+    FileListModel &box = list.model;
     box.setPath(dir.path());
-    QStringList seen;  // what the handler finds, nested inside the setter
-    connect(&box, &FileListBox::Click, &box,
-            [&] { seen << QStringLiteral("%1:%2").arg(box.ListIndex()).arg(selection(box)); });
-    const auto set = [&](int i) { byListIndex ? box.setListIndex(i) : box.setSelected(i, true); };
-    set(1);
-    QCOMPARE(seen, QStringList{QStringLiteral("1:") + selectionAfter});
+    QSignalSpy clicks(&list.view, &FileListBox::Click);
+    byListIndex ? box.setListIndex(1) : box.setSelected(1, true);
+    QCOMPARE(box.ListIndex(), 1);
+    QCOMPARE(selection(box), selectionAfter);
     QCOMPARE(box.FileName(), box.List(1));
-    set(1);  // the same again still raises Click (the view mode re-shows its entry so)
-    QCOMPARE(seen.size(), 2);
+    QCOMPARE(clicks.size(), 0);
   }
 
   void singleModeDeselectClearsCurrent() {
     PictureFolder dir;
-    FileListBox box(Mode::Single);
+    FileListModel box(Mode::Single);
     box.setPath(dir.path());
     box.setListIndex(2);
     box.setSelected(3, true);
     QCOMPARE(selection(box), QStringLiteral("3"));
     QCOMPARE(box.ListIndex(), 3);
-    QSignalSpy clicks(&box, &FileListBox::Click);
     box.setSelected(3, false);
-    QCOMPARE(clicks.size(), 1);
     QCOMPARE(selection(box), QString());
     QCOMPARE(box.ListIndex(), -1);
     box.setListIndex(-1);
-    QCOMPARE(clicks.size(), 2);
+    QCOMPARE(box.ListIndex(), -1);
   }
 
   void indexOutOfRangeFails_data() {
@@ -299,10 +307,11 @@ class TestFileList : public QObject {
   void indexOutOfRangeFails() {
     QFETCH(QString, step);
     PictureFolder dir;
-    FileListBox box(Mode::Extended);
+    ListAndView list{Mode::Extended};
+    FileListModel &box = list.model;
     box.setPath(dir.path());
     const int n = box.ListCount();
-    QSignalSpy clicks(&box, &FileListBox::Click);
+    QSignalSpy clicks(&list.view, &FileListBox::Click);
     const QMap<QString, std::function<void()>> steps{
         {QStringLiteral("ListIndex=count"), [&] { box.setListIndex(n); }},
         {QStringLiteral("ListIndex=-2"), [&] { box.setListIndex(-2); }},
@@ -329,7 +338,7 @@ class TestFileList : public QObject {
     QFETCH(QString, relative);
     QFETCH(int, number);
     PictureFolder dir;
-    FileListBox box(Mode::Extended);
+    FileListModel box(Mode::Extended);
     box.setPath(dir.path());
     box.setSelected(1, true);
     const QStringList before = ListedNames(box);
@@ -347,7 +356,7 @@ class TestFileList : public QObject {
     PictureFolder dir;
     const QString locked = dir.mkdir(QStringLiteral("locked"));
     QFile::setPermissions(locked, QFileDevice::Permissions());
-    FileListBox box(Mode::Extended);
+    FileListModel box(Mode::Extended);
     box.setPath(dir.path());
     const rbtest::Outcome failed = failureOf([&] { box.setPath(locked); });
     QCOMPARE(failed.number, int(rb::Failure::PermissionDenied));
@@ -358,7 +367,7 @@ class TestFileList : public QObject {
 
   void refreshRereadsAndClearsSelection() {
     PictureFolder dir;
-    FileListBox box(Mode::Extended);
+    FileListModel box(Mode::Extended);
     box.setPattern(QStringLiteral("*.jpg"));
     box.setPath(dir.path());
     box.setSelected(0, true);
@@ -452,16 +461,17 @@ class TestFileList : public QObject {
       }
     }
     if (current == -2) {  // page keys: a page is what fits, so only the round trip is fixed
-      QCOMPARE(selection(list.box), QString::number(list.box.ListIndex()));
-      QVERIFY(list.box.ListIndex() > 0 && list.box.ListIndex() < 9);
+      QCOMPARE(selection(list.model), QString::number(list.model.ListIndex()));
+      QVERIFY(list.model.ListIndex() > 0 && list.model.ListIndex() < 9);
     } else {
-      QCOMPARE(selection(list.box), selected);
-      QCOMPARE(list.box.ListIndex(), current);
+      QCOMPARE(selection(list.model), selected);
+      QCOMPARE(list.model.ListIndex(), current);
     }
     QCOMPARE(spy.size(), clicks);
   }
 
-  // Select-all sets Selected(i) entry by entry; the list must merge the repaints.
+  // Code that sets Selected(i) entry by entry: the list merges the repaints, and raises
+  // no Click.
   void selectingManyRepaintsOnceAfterwards() {
     ShownList list(Mode::Extended, 2000);
     int paints = 0;
@@ -476,11 +486,11 @@ class TestFileList : public QObject {
     list.box.installEventFilter(&counter);
     int clicks = 0;
     connect(&list.box, &FileListBox::Click, &list.box, [&] { ++clicks; });
-    for (int i = 0; i < list.box.ListCount(); ++i) list.box.setSelected(i, true);
+    for (int i = 0; i < list.model.ListCount(); ++i) list.model.setSelected(i, true);
     QCOMPARE(paints, 0);
-    QCOMPARE(clicks, 2000);
-    QCOMPARE(list.box.ListIndex(), 1999);
-    QCOMPARE(selection(list.box).count(QLatin1Char(',')), 1999);
+    QCOMPARE(clicks, 0);
+    QCOMPARE(list.model.ListIndex(), 1999);
+    QCOMPARE(selection(list.model).count(QLatin1Char(',')), 1999);
     QTRY_VERIFY(paints >= 1);
     // The last one selected is scrolled into view.
     QVERIFY(list.box.rect().contains(list.box.ItemRect(1999)));

@@ -1,5 +1,6 @@
-// The folder list (ancestors, subfolders, Change, refused folders, the user's double-click
-// and Enter) and the drive list with the per-drive current folders.
+// The folder list (ancestors, subfolders, whether a path set changed it, refused folders,
+// the user's double-click and Enter with their Change) and the drive list with the
+// per-drive current folders.
 #include "FailureOf.h"
 #include "ListContents.h"
 #include "PlatformLayer.h"
@@ -11,8 +12,9 @@
 #include "toolkit/DriveFolders.h"
 #include "toolkit/DriveListBox.h"
 #include "toolkit/Failure.h"
-#include "toolkit/FileListBox.h"
+#include "toolkit/FileListModel.h"
 #include "toolkit/FolderSnapshot.h"
+#include "toolkit/FolderTreeModel.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -23,6 +25,7 @@
 using rb::DirListBox;
 using rb::DriveFolders;
 using rb::DriveListBox;
+using rb::FolderTreeModel;
 using rbtest::failureOf;
 using rbtest::ListedPaths;
 using rbtest::RecordingMessages;
@@ -55,7 +58,8 @@ struct Album : TestDir {
 // A folder list on the offscreen screen, its user failures recorded.
 struct ShownDir {
   RecordingMessages messages;
-  DirListBox dir;
+  FolderTreeModel model;
+  DirListBox dir{model};
   rb::Dispatcher dispatch{messages, &dir};
   ShownDir() {
     dir.setDispatcher(&dispatch);
@@ -101,7 +105,7 @@ class TestFolderLists : public QObject {
     const QString home = rb::platform::homeFolder();
     QCOMPARE(home, m_home.path());
     QCOMPARE(DriveFolders::CurrentFolder(DriveFolders::VolumeRootOf(home)), home);
-    DirListBox dir;
+    FolderTreeModel dir;
     QCOMPARE(dir.Path(), home);
     DriveListBox drive;
     QCOMPARE(drive.Drive(), DriveFolders::DriveNameOf(home));
@@ -110,7 +114,7 @@ class TestFolderLists : public QObject {
 
   void showsAncestorsThenSubfoldersInNaturalOrder() {
     Album t;
-    DirListBox dir;
+    FolderTreeModel dir;
     dir.setPath(t.album);
     const QStringList chain = chainTo(t.album);
     QCOMPARE(chain.first(), DriveFolders::VolumeRootOf(t.album));
@@ -123,21 +127,21 @@ class TestFolderLists : public QObject {
     QCOMPARE(dir.ListIndex(), 0);
   }
 
-  void changeRaisedOnEveryChangeOfPath() {
+  // A path set by code raises nothing; it says whether the folder changed, for the code
+  // that set it to run the wiring that follows.
+  void setPathSaysWhetherTheFolderChanged() {
     Album t;
-    DirListBox dir;
-    QStringList seen;  // Path as the handler finds it, nested inside the setter
-    connect(&dir, &DirListBox::Change, &dir, [&] { seen << dir.Path(); });
-    dir.setPath(t.album);
-    QCOMPARE(seen, QStringList{t.album});
-    dir.setPath(t.album + QStringLiteral("/"));  // the same folder: accepted, no Change
-    dir.setPath(t.sub("x9") + QStringLiteral("/.."));
-    QCOMPARE(seen, QStringList{t.album});
-    dir.setPath(t.sub("x9"));
-    QCOMPARE(seen, (QStringList{t.album, t.sub("x9")}));
-    dir.setPath(QString());  // nothing stored yet: the list stays
+    ShownDir shown;
+    FolderTreeModel &dir = shown.model;
+    QSignalSpy changes(&shown.dir, &DirListBox::Change);
+    QVERIFY(dir.setPath(t.album));
+    QVERIFY(!dir.setPath(t.album + QStringLiteral("/")));  // the same folder: accepted, unchanged
+    QVERIFY(!dir.setPath(t.sub("x9") + QStringLiteral("/..")));
+    QVERIFY(dir.setPath(t.sub("x9")));
     QCOMPARE(dir.Path(), t.sub("x9"));
-    QCOMPARE(seen.size(), 2);
+    QVERIFY(!dir.setPath(QString()));  // nothing stored yet: the list stays
+    QCOMPARE(dir.Path(), t.sub("x9"));
+    QCOMPARE(changes.size(), 0);
   }
 
   void refusedFolderKeepsList_data() {
@@ -149,46 +153,43 @@ class TestFolderLists : public QObject {
   void refusedFolderKeepsList() {
     QFETCH(QString, relative);
     Album t;
-    DirListBox dir;
+    FolderTreeModel dir;
     dir.setPath(t.album);
     const QStringList before = ListedPaths(dir);
-    QSignalSpy changes(&dir, &DirListBox::Change);
     const rbtest::Outcome failed = failureOf([&] { dir.setPath(t.file(relative)); });
     QCOMPARE(failed.number, int(rb::Failure::PathNotFound));
     QCOMPARE(failed.description, QStringLiteral("フォルダー「%1」が見つかりません").arg(t.file(relative)));
     QCOMPARE(dir.Path(), t.album);
     QCOMPARE(ListedPaths(dir), before);
-    QCOMPARE(changes.size(), 0);
   }
 
   void refreshRereadsSubfolders() {
     Album t;
-    DirListBox dir;
+    FolderTreeModel dir;
     dir.setPath(t.album);
-    QSignalSpy changes(&dir, &DirListBox::Change);
     QDir(t.album).mkdir(QStringLiteral("x11"));
     QDir(t.album).rmdir(QStringLiteral("alpha"));
     dir.Refresh();
     QCOMPARE(ListedPaths(dir).mid(chainTo(t.album).size()),
              (QStringList{t.sub("Beta"), t.sub("x9"), t.sub("x10"), t.sub("x11")}));
-    QCOMPARE(changes.size(), 0);
   }
 
   void doubleClickAndEnterOpen() {
     Album t;
     ShownDir shown;
-    DirListBox &dir = shown.dir;
+    DirListBox &view = shown.dir;
+    FolderTreeModel &dir = shown.model;
     dir.setPath(t.album);
-    QSignalSpy changes(&dir, &DirListBox::Change);
+    QSignalSpy changes(&view, &DirListBox::Change);
     const int x9 = ListedPaths(dir).indexOf(t.sub("x9"));
-    QTest::mouseDClick(&dir, Qt::LeftButton, {}, dir.ItemRect(x9).center());
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, view.ItemRect(x9).center());
     QCOMPARE(dir.Path(), t.sub("x9"));
     QCOMPARE(changes.size(), 1);
     // Up to the parent entry, then Enter.
-    QTest::keyClick(&dir, Qt::Key_Up);
+    QTest::keyClick(&view, Qt::Key_Up);
     QCOMPARE(dir.ListIndex(), dir.ListCount() - 2);
     QCOMPARE(dir.Path(), t.sub("x9"));  // moving the highlight opens nothing
-    QTest::keyClick(&dir, Qt::Key_Return);
+    QTest::keyClick(&view, Qt::Key_Return);
     QCOMPARE(dir.Path(), t.album);
     QCOMPARE(changes.size(), 2);
     QVERIFY(shown.messages.shown.isEmpty());
@@ -197,11 +198,11 @@ class TestFolderLists : public QObject {
   void userOpeningAVanishedFolderIsReported() {
     Album t;
     ShownDir shown;
-    DirListBox &dir = shown.dir;
+    FolderTreeModel &dir = shown.model;
     dir.setPath(t.album);
     const int beta = ListedPaths(dir).indexOf(t.sub("Beta"));
     QDir(t.album).rmdir(QStringLiteral("Beta"));
-    QTest::mouseDClick(&dir, Qt::LeftButton, {}, dir.ItemRect(beta).center());
+    QTest::mouseDClick(&shown.dir, Qt::LeftButton, {}, shown.dir.ItemRect(beta).center());
     QCOMPARE(shown.messages.texts(),
              QStringList{QStringLiteral("フォルダー「%1」が見つかりません").arg(t.sub("Beta"))});
     QCOMPARE(dir.Path(), t.album);
@@ -215,13 +216,13 @@ class TestFolderLists : public QObject {
     // Qt cannot remove what it cannot name, so the folder's clean-up needs this first.
     const auto removeRaw = qScopeGuard([&] { ::rmdir(raw.constData()); });
     ShownDir shown;
-    DirListBox &dir = shown.dir;
+    FolderTreeModel &dir = shown.model;
     dir.setPath(t.album);
     int bad = -1;
     for (int i = 0; i < dir.ListCount(); ++i)
       if (dir.List(i).contains(QChar::ReplacementCharacter)) bad = i;
     QVERIFY(bad >= 0);
-    QTest::mouseDClick(&dir, Qt::LeftButton, {}, dir.ItemRect(bad).center());
+    QTest::mouseDClick(&shown.dir, Qt::LeftButton, {}, shown.dir.ItemRect(bad).center());
     QCOMPARE(shown.messages.shown.size(), 1);
     QVERIFY(shown.messages.shown.first().text.contains(QStringLiteral("文字コード")));
     QCOMPARE(dir.Path(), t.album);
@@ -229,15 +230,13 @@ class TestFolderLists : public QObject {
 
   void driveNameShowsDrivesCurrentFolder() {
     Album t;
-    DirListBox left, right;
+    FolderTreeModel left, right;
     left.setPath(t.sub("x9"));
     const QString drive = DriveFolders::DriveNameOf(t.album);
     QVERIFY(!drive.isEmpty());
     QCOMPARE(DriveFolders::CurrentFolder(DriveFolders::RootOfDriveName(drive)), t.sub("x9"));
-    QSignalSpy changes(&right, &DirListBox::Change);
-    right.setPath(drive);
+    QVERIFY(right.setPath(drive));
     QCOMPARE(right.Path(), t.sub("x9"));
-    QCOMPARE(changes.size(), 1);
     // A current folder that has gone: the nearest folder above it that is still there.
     QDir(t.album).rmdir(QStringLiteral("x9"));
     right.setPath(drive);
@@ -248,8 +247,8 @@ class TestFolderLists : public QObject {
     DriveListBox drive;
     QSignalSpy changes(&drive, &DriveListBox::Change);
     const QString start = drive.Drive();
-    drive.setDrive(start);
-    drive.setDrive(m_home.path());  // a path picks the drive holding it: the same one
+    QVERIFY(!drive.setDrive(start));
+    QVERIFY(!drive.setDrive(m_home.path()));  // a path picks the drive holding it: the same one
     QCOMPARE(drive.Drive(), start);
     QCOMPARE(changes.size(), 0);
 
@@ -263,20 +262,23 @@ class TestFolderLists : public QObject {
     QCOMPARE(DriveFolders::RootOfDriveName(m_home.path()), QString());  // a path is no drive name
   }
 
-  void driveChangeRaisedOncePerChange() {
+  // Change is the user's: a drive set by code says it changed and raises nothing.
+  void driveChangeRaisedByTheUserOnly() {
     DriveListBox drive;
     if (drive.count() < 2) QSKIP("only one volume is mounted");
     QSignalSpy changes(&drive, &DriveListBox::Change);
     const int other = drive.currentIndex() == 0 ? 1 : 0;
     QStringList seen;
     connect(&drive, &DriveListBox::Change, &drive, [&] { seen << drive.Drive(); });
-    drive.setDrive(drive.itemText(other));
-    QCOMPARE(seen, QStringList{drive.itemText(other)});
+    QVERIFY(drive.setDrive(drive.itemText(other)));
+    QCOMPARE(drive.Drive(), drive.itemText(other));
+    QVERIFY(seen.isEmpty());
     // The user's choice by keyboard.
     drive.show();
     QVERIFY(QTest::qWaitForWindowExposed(&drive));
     QTest::keyClick(&drive, other == 0 ? Qt::Key_Down : Qt::Key_Up);
-    QCOMPARE(changes.size(), 2);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(seen, QStringList{drive.itemText(1 - other)});
     QCOMPARE(drive.currentIndex(), 1 - other);
   }
 
@@ -304,10 +306,10 @@ class TestFolderLists : public QObject {
     if (change == QLatin1String("remove")) QVERIFY(QFile::remove(dir.file(QStringLiteral("b.jpg"))));
     if (change == QLatin1String("folder")) dir.mkdir(QStringLiteral("sub"));
 
-    rb::FileListBox files(rb::FileListBox::SelectionMode::Extended);
+    rb::FileListModel files(rb::FileListModel::Selection::Extended);
     files.setPattern(QStringLiteral("*.jpg"));
     files.setPath(dir.path());
-    DirListBox folders;
+    FolderTreeModel folders;
     folders.setPath(dir.path());
     QStringList expected{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")};
     if (change == QLatin1String("add")) expected << QStringLiteral("c.jpg");

@@ -281,7 +281,7 @@ class TestHandOver : public QObject {
     auto *listener = lw.w.findChild<rb::platform::HandOverListener *>();
     QVERIFY(listener);
     QSignalSpy arrived(listener, &rb::platform::HandOverListener::Arrived);
-    const QString before = lw.w.Dir2->Path();
+    const QString before = lw.w.Folders2.Path();
     {
       std::unique_ptr<rb::RunGuard> run;
       std::unique_ptr<QDialog> box;
@@ -297,10 +297,10 @@ class TestHandOver : public QObject {
       QTRY_COMPARE(arrived.count(), 1);
       // Well after its arrival, the folder still waits.
       for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-      QCOMPARE(lw.w.Dir2->Path(), before);
+      QCOMPARE(lw.w.Folders2.Path(), before);
     }
-    QTRY_COMPARE(lw.w.Dir2->Path(), handed.path());
-    QCOMPARE(lw.w.File2->Path(), handed.path());
+    QTRY_COMPARE(lw.w.Folders2.Path(), handed.path());
+    QCOMPARE(lw.w.Files2.Path(), handed.path());
     QCOMPARE(lw.messages.texts(), QStringList());
   }
 };

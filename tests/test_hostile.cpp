@@ -262,15 +262,15 @@ class TestHostile : public QObject {
     rbtest::LoadedWindow win;
     auto &w = win.w;
     if (!answer.isEmpty()) win.messages.answerNext(QStringLiteral("temporaryNames"), answer);
-    w.Dir2->setPath(tree.path(folder));
+    w.SetRightFolder(tree.path(folder));
     win.selectInFile2(select);
     win.numbering(row[0], row[1], row[2]);
     // Before the second file's rename, where the run may yield, the folder goes from under
     // the run: moved aside, and for "replace" another folder made at its path.
     bool swapped = false;
     if (!during.isEmpty())
-      win.runs.beforeNumbering = [&](const rb::rename::RenameStep &) {
-        if (swapped || w.state.CurrentNumber < 2) return;
+      win.runs.beforeNumbering = [&](const rb::rename::RenameStep &step) {
+        if (swapped || step.number < 2) return;
         swapped = true;
         QVERIFY(QDir().rename(tree.path(folder), tree.path(QStringLiteral("planned"))));
         if (during == QLatin1String("replace"))
@@ -293,7 +293,7 @@ class TestHostile : public QObject {
     if (shown.isEmpty() || shown.first().startsWith(QLatin1Char('?'))) {
       QVERIFY(!w.FrmHenkancyu.window());
       QStringList listed;
-      for (int i = 0; i < w.File2->ListCount(); ++i) listed << w.File2->List(i);
+      for (int i = 0; i < w.Files2.ListCount(); ++i) listed << w.Files2.List(i);
       for (const QString &name : listed)
         QVERIFY2(QFileInfo::exists(tree.path(folder) + QLatin1Char('/') + name), qPrintable(name));
     }
@@ -309,8 +309,8 @@ class TestHostile : public QObject {
     rbtest::ClearStoredFolders();
     rbtest::LoadedWindow win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
-    QCOMPARE(w.File2->ListCount(), Files);
+    w.SetRightFolder(dir.path());
+    QCOMPARE(w.Files2.ListCount(), Files);
     QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
     QApplication::sendEvent(w.File2, &selectAll);
     w.TextFileHead->setText(QStringLiteral("p"));
@@ -338,12 +338,12 @@ class TestHostile : public QObject {
     rbtest::ClearStoredFolders();
     rbtest::LoadedWindow win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
-    QCOMPARE(w.File2->ListCount(), 2);
-    const int shiftJis = w.File2->IsFaithfulName(0) ? 1 : 0;
-    w.File2->setSelected(shiftJis, true);
+    w.SetRightFolder(dir.path());
+    QCOMPARE(w.Files2.ListCount(), 2);
+    const int shiftJis = w.Files2.IsFaithfulName(0) ? 1 : 0;
+    win.clickInFile2(shiftJis);
     QCOMPARE(w.LabelFileSize2->Caption(), QStringLiteral("3KB"));
-    w.File2->setSelected(1 - shiftJis, true);
+    win.clickInFile2(1 - shiftJis);
     QCOMPARE(w.LabelFileSize2->Caption(), QStringLiteral("5KB"));
     w.TextFileHead->setText(QStringLiteral("写真"));
     w.TextKetasu->setText(QStringLiteral("2"));
@@ -611,7 +611,7 @@ class TestHostile : public QObject {
                  report.text.contains(QStringLiteral("長すぎ")),
              qPrintable(report.text.left(300)));
     QVERIFY(report.text.size() < 1000);
-    QCOMPARE(win.w.Dir2->Path(), win.w.Dir1->Path());  // the right pane kept its first folder
+    QCOMPARE(win.w.Folders2.Path(), win.w.Folders1.Path());  // the right pane kept its first folder
     rb::Question q;
     q.text = report.text;
     q.title = report.title;

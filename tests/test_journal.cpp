@@ -37,8 +37,8 @@ struct Window : rbtest::LoadedWindow {
   // One run: "select|head|start|digits", select "all" or names joined by ",".
   void run(const QString &folder, const QString &spec) {
     const QStringList p = spec.split(QLatin1Char('|'));
-    w.Dir2->setPath(folder);
-    w.File2->Refresh();
+    w.SetRightFolder(folder);
+    w.Files2.Refresh();
     selectInFile2(p[0]);
     numbering(p[1], p[2], p[3]);
     QTest::mouseClick(w.CmdRename, Qt::LeftButton);
@@ -46,7 +46,7 @@ struct Window : rbtest::LoadedWindow {
 
   QStringList listed() const {
     QStringList names;
-    for (int i = 0; i < w.File2->ListCount(); ++i) names << w.File2->List(i);
+    for (int i = 0; i < w.Files2.ListCount(); ++i) names << w.Files2.List(i);
     names.sort();
     return names;
   }
@@ -481,7 +481,7 @@ class TestJournal : public QObject {
     rbtest::Populate(dir, {S("a.jpg"), S("b.jpg"), S("c.jpg")});
     Window win;
     {
-      const rbtest::NameTakenDuringRun taken(dir, win.runs, win.w.state, S("p2.jpg"), 2);
+      const rbtest::NameTakenDuringRun taken(dir, win.runs, S("p2.jpg"), 2);
       win.run(dir.path(), S("all|p|1|1"));
     }
     rbtest::VerifyFolder(dir,
@@ -604,7 +604,7 @@ class TestJournal : public QObject {
     const QStringList before = rbtest::SortedFiles(dir);
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.selectInFile2(select);
     win.numbering(row[0], row[1], row[2]);
 
@@ -648,8 +648,8 @@ class TestJournal : public QObject {
     Window win;
     auto &w = win.w;
     auto prepare = [&](const TestDir &folder) {
-      w.Dir2->setPath(folder.path());
-      for (int i = 0; i < w.File2->ListCount(); ++i) w.File2->setSelected(i, true);
+      w.SetRightFolder(folder.path());
+      for (int i = 0; i < w.Files2.ListCount(); ++i) w.Files2.setSelected(i, true);
       w.TextFileHead->setText(QString());
       w.TextKaishibangou->setText(S("2"));
       w.TextKetasu->setText(S("2"));

@@ -7,6 +7,7 @@
 #include "transfer/TransferCaptions.h"
 #include "view/FrmKakudai.h"
 
+#include <QDrag>
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
@@ -21,8 +22,8 @@ struct Panes : rbtest::LoadedWindow {
 
   Panes() {
     rbtest::ClearStoredFolders();
-    w.Dir1->setPath(left.path());
-    w.Dir2->setPath(right.path());
+    w.SetLeftFolder(left.path());
+    w.SetRightFolder(right.path());
   }
   void fill(const rbtest::TestDir &dir, const QStringList &names) {
     for (const QString &n : names) {
@@ -30,11 +31,11 @@ struct Panes : rbtest::LoadedWindow {
       picture.fill(qRgb(n.size() * 20, 90, 200));
       picture.save(dir.file(n), "JPG");
     }
-    w.File1->Refresh();
-    w.File2->Refresh();
-    w.File3->Refresh();
+    w.Files1.Refresh();
+    w.Files2.Refresh();
+    w.Files3.Refresh();
   }
-  static void select(rb::FileListBox *list, const QStringList &names) {
+  static void select(rb::FileListModel *list, const QStringList &names) {
     for (int i = 0; i < list->ListCount(); ++i)
       if (names.contains(list->List(i))) list->setSelected(i, true);
   }
@@ -91,14 +92,14 @@ class TestKeysDrops : public QObject {
     p.fill(p.left, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
     const Sums before = p.left.checksums();
     if (quick) p.w.Dousa->Item(1)->trigger();
-    Panes::select(p.w.File1, {QStringLiteral("a.jpg"), QStringLiteral("c.jpg")});
+    Panes::select(&p.w.Files1, {QStringLiteral("a.jpg"), QStringLiteral("c.jpg")});
     p.key(p.w.File1, key);
     QCOMPARE(p.messages.faults(), QStringList());
     const Sums expected{{QStringLiteral("a.jpg"), before[QStringLiteral("a.jpg")]},
                         {QStringLiteral("c.jpg"), before[QStringLiteral("c.jpg")]}};
     QCOMPARE(p.right.checksums(), expected);
     QCOMPARE(p.left.checksums().keys(), moves ? QStringList{QStringLiteral("b.jpg")} : before.keys());
-    QCOMPARE(p.w.File2->ListCount(), 2);
+    QCOMPARE(p.w.Files2.ListCount(), 2);
   }
 
   // The delete keys act on the right list as the delete button does, with its question;
@@ -134,8 +135,8 @@ class TestKeysDrops : public QObject {
     p.fill(p.right, {QStringLiteral("keep.jpg"), gone});
     p.fill(p.left, {QStringLiteral("left.jpg")});
     const Sums before = p.right.checksums();
-    Panes::select(p.w.File2, {gone});
-    Panes::select(p.w.File1, {QStringLiteral("left.jpg")});
+    Panes::select(&p.w.Files2, {gone});
+    Panes::select(&p.w.Files1, {QStringLiteral("left.jpg")});
     p.messages.answerEvery(QStringLiteral("trash"), rb::Captions::Yes);
     p.messages.answerEvery(QStringLiteral("permanentDelete"), rb::Captions::Yes);
     p.w.TextFileHead->setText(QStringLiteral("head"));
@@ -168,7 +169,7 @@ class TestKeysDrops : public QObject {
     p.key(p.w.File1, Qt::Key_F7);
     QCOMPARE(p.messages.nameDialogs().size(), 1);
     p.key(p.w.File1, Qt::Key_A, Qt::ControlModifier);
-    for (int i = 0; i < 3; ++i) QVERIFY(p.w.File1->Selected(i));
+    for (int i = 0; i < 3; ++i) QVERIFY(p.w.Files1.Selected(i));
   }
 
   // No key does what its button would not: not while a run holds the window, not for a
@@ -176,7 +177,7 @@ class TestKeysDrops : public QObject {
   void keysRefusedWhereTheButtonIs() {
     Panes p;
     p.fill(p.left, {QStringLiteral("a.jpg")});
-    Panes::select(p.w.File1, {QStringLiteral("a.jpg")});
+    Panes::select(&p.w.Files1, {QStringLiteral("a.jpg")});
     {
       const rb::RunGuard run(&p.w);
       p.key(p.w.File1, Qt::Key_F5);
@@ -245,7 +246,7 @@ class TestKeysDrops : public QObject {
     p.fill(p.left, {QStringLiteral("x.jpg"), QStringLiteral("y.jpg")});
     const Sums before = p.left.checksums();
     if (quick) p.w.Dousa->Item(1)->trigger();
-    Panes::select(p.w.File1, {QStringLiteral("y.jpg")});
+    Panes::select(&p.w.Files1, {QStringLiteral("y.jpg")});
     const std::unique_ptr<QMimeData> data(p.w.File1->SelectionData());
     QWidget *target = onFolderList ? static_cast<QWidget *>(p.w.Dir2) : p.w.File2;
     QVERIFY(offer(target, *data, shift ? Qt::ShiftModifier : Qt::NoModifier));
@@ -292,7 +293,7 @@ class TestKeysDrops : public QObject {
     const std::unique_ptr<QMimeData> folder(uriList({elsewhere.path()}));
     const std::unique_ptr<QMimeData> mixed(
         uriList({elsewhere.file(QStringLiteral("a.jpg")), elsewhere.path()}));
-    Panes::select(p.w.File2, {QStringLiteral("r.jpg")});
+    Panes::select(&p.w.Files2, {QStringLiteral("r.jpg")});
     const std::unique_ptr<QMimeData> own(p.w.File2->SelectionData());
     for (const QMimeData *data : {&text, &remote, folder.get(), mixed.get(), own.get()})
       QVERIFY(!offer(p.w.File2, *data, Qt::NoModifier));
@@ -316,28 +317,73 @@ class TestKeysDrops : public QObject {
   void pressOnTheSelectionWaitsForTheRelease() {
     Panes p;
     p.fill(p.right, {QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg")});
-    Panes::select(p.w.File2, {QStringLiteral("1.jpg"), QStringLiteral("2.jpg")});
+    Panes::select(&p.w.Files2, {QStringLiteral("1.jpg"), QStringLiteral("2.jpg")});
     int clicks = 0;
     connect(p.w.File2, &rb::FileListBox::Click, this, [&] { ++clicks; });
     const QPoint second = p.w.File2->ItemRect(1).center();
     QTest::mousePress(p.w.File2, Qt::LeftButton, {}, second);
-    QVERIFY(p.w.File2->Selected(0) && p.w.File2->Selected(1));
+    QVERIFY(p.w.Files2.Selected(0) && p.w.Files2.Selected(1));
     QCOMPARE(clicks, 0);
     QTest::mouseRelease(p.w.File2, Qt::LeftButton, {}, second);
-    QVERIFY(!p.w.File2->Selected(0) && p.w.File2->Selected(1) && !p.w.File2->Selected(2));
+    QVERIFY(!p.w.Files2.Selected(0) && p.w.Files2.Selected(1) && !p.w.Files2.Selected(2));
     QCOMPARE(clicks, 1);
     QTest::mousePress(p.w.File2, Qt::LeftButton, {}, p.w.File2->ItemRect(2).center());
-    QVERIFY(!p.w.File2->Selected(1) && p.w.File2->Selected(2));
+    QVERIFY(!p.w.Files2.Selected(1) && p.w.Files2.Selected(2));
     QCOMPARE(clicks, 2);
     QTest::mouseRelease(p.w.File2, Qt::LeftButton, {}, p.w.File2->ItemRect(2).center());
     QCOMPARE(clicks, 2);
+  }
+
+  // Shift or Ctrl held before the press on a selected entry: moving on starts the drag of
+  // the whole selection (Shift asks for a move where it is dropped), and the selection
+  // stays; released where it was pressed, it is the click it looks like, Shift extending
+  // the selection and Ctrl taking the entry out.
+  void modifierHeldOnTheSelectionStillDrags_data() {
+    QTest::addColumn<int>("modifier");
+    QTest::addColumn<bool>("moveOn");
+    QTest::addColumn<QString>("selectedAfter");
+    QTest::newRow("Shift, dragged") << int(Qt::ShiftModifier) << true << QStringLiteral("1,2");
+    QTest::newRow("Ctrl, dragged") << int(Qt::ControlModifier) << true << QStringLiteral("1,2");
+    QTest::newRow("Shift, released there") << int(Qt::ShiftModifier) << false << QStringLiteral("0,1");
+    QTest::newRow("Ctrl, released there") << int(Qt::ControlModifier) << false << QStringLiteral("2");
+  }
+  void modifierHeldOnTheSelectionStillDrags() {
+    QFETCH(int, modifier);
+    QFETCH(bool, moveOn);
+    QFETCH(QString, selectedAfter);
+    Panes p;
+    p.fill(p.left, {QStringLiteral("0.jpg"), QStringLiteral("1.jpg"), QStringLiteral("2.jpg")});
+    rb::FileListBox *list = p.w.File1;
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->ItemRect(0).center());
+    QTest::mouseClick(list, Qt::LeftButton, Qt::ControlModifier, list->ItemRect(1).center());
+    QTest::mouseClick(list, Qt::LeftButton, Qt::ControlModifier, list->ItemRect(2).center());
+    QTest::mouseClick(list, Qt::LeftButton, Qt::ControlModifier, list->ItemRect(0).center());  // 1 and 2 now
+    const auto mods = Qt::KeyboardModifiers(modifier);
+    const QPoint at = list->ItemRect(1).center();
+    QTest::mousePress(list, Qt::LeftButton, mods, at);
+    if (moveOn) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(0, 2 * QApplication::startDragDistance())),
+                       list->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton, mods);
+      QApplication::sendEvent(list, &move);
+      // The drag is over at once on this platform; what it offered stays with the list.
+      const QDrag *drag = list->findChild<QDrag *>();
+      QVERIFY2(drag, "no drag started");
+      QCOMPARE(drag->mimeData()->urls(),
+               (QList<QUrl>{QUrl::fromLocalFile(p.left.file(QStringLiteral("1.jpg"))),
+                            QUrl::fromLocalFile(p.left.file(QStringLiteral("2.jpg")))}));
+    }
+    QTest::mouseRelease(list, Qt::LeftButton, mods, at);
+    QStringList selected;
+    for (int i = 0; i < p.w.Files1.ListCount(); ++i)
+      if (p.w.Files1.Selected(i)) selected << QString::number(i);
+    QCOMPARE(selected.join(QLatin1Char(',')), selectedAfter);
   }
 
   // A drag out of a file list offers its selected files as text/uri-list.
   void dragsOfferTheSelection() {
     Panes p;
     p.fill(p.right, {QStringLiteral("1 一.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg")});
-    Panes::select(p.w.File2, {QStringLiteral("1 一.jpg"), QStringLiteral("3.jpg")});
+    Panes::select(&p.w.Files2, {QStringLiteral("1 一.jpg"), QStringLiteral("3.jpg")});
     const std::unique_ptr<QMimeData> data(p.w.File2->SelectionData());
     QVERIFY(data->hasFormat(QStringLiteral("text/uri-list")));
     QCOMPARE(data->urls(), (QList<QUrl>{QUrl::fromLocalFile(p.right.file(QStringLiteral("1 一.jpg"))),

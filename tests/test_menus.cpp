@@ -100,13 +100,13 @@ class TestMenus : public QObject {
     QFETCH(QStringList, listed);
     Window win;
     auto &w = win.w;
-    w.Dir1->setPath(m_dir.path());
-    w.Dir2->setPath(m_dir.path());
+    w.SetLeftFolder(m_dir.path());
+    w.SetRightFolder(m_dir.path());
     w.Kaku->Item((index + 3) % 8)->trigger();  // the check mark starts elsewhere
 
     w.Kaku->Item(index)->trigger();
     QCOMPARE(checkedItems(w.Kaku), QList<int>{index});
-    for (const rb::FileListBox *list : {w.File1, w.File2, w.File3}) {
+    for (const rb::FileListModel *list : {&w.Files1, &w.Files2, &w.Files3}) {
       QCOMPARE(list->Pattern(), pattern);
       QCOMPARE(ListedNames(*list), listed);
     }
@@ -117,26 +117,26 @@ class TestMenus : public QObject {
   void choosingTheCheckedExtensionAgainKeepsIt() {
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(m_dir.path());
+    w.SetRightFolder(m_dir.path());
     QCOMPARE(checkedItems(w.Kaku), QList<int>{0});
-    QCOMPARE(w.File2->Pattern(), QStringLiteral("*.jpg;*jpeg"));  // the start pattern
-    QCOMPARE(ListedNames(*w.File2),
+    QCOMPARE(w.Files2.Pattern(), QStringLiteral("*.jpg;*jpeg"));  // the start pattern
+    QCOMPARE(ListedNames(w.Files2),
              (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.JPEG"), QStringLiteral("kjpeg")}));
 
     w.Kaku->Item(0)->trigger();
     QCOMPARE(checkedItems(w.Kaku), QList<int>{0});
-    QCOMPARE(ListedNames(*w.File2), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.JPEG")}));
+    QCOMPARE(ListedNames(w.Files2), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.JPEG")}));
     QCOMPARE(w.state.Extension, QStringLiteral(".jpg"));
   }
 
   void extensionChoiceIsAcceptedInViewMode() {
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(m_dir.path());
+    w.SetRightFolder(m_dir.path());
     w.state.ViewMode = true;
     w.Kaku->Item(1)->trigger();
-    QCOMPARE(w.File3->Pattern(), QStringLiteral("*.gif"));
-    QCOMPARE(ListedNames(*w.File3), QStringList{QStringLiteral("c.gif")});
+    QCOMPARE(w.Files3.Pattern(), QStringLiteral("*.gif"));
+    QCOMPARE(ListedNames(w.Files3), QStringList{QStringLiteral("c.gif")});
     QCOMPARE(w.state.Extension, QStringLiteral(".gif"));
     QVERIFY(win.messages.shown.isEmpty());
   }
@@ -148,8 +148,8 @@ class TestMenus : public QObject {
     const QString gone = left->path();
     Window win;
     auto &w = win.w;
-    w.Dir1->setPath(gone);
-    w.Dir2->setPath(m_dir.path());
+    w.SetLeftFolder(gone);
+    w.SetRightFolder(m_dir.path());
     left.reset();
 
     w.Kaku->Item(2)->trigger();
@@ -157,7 +157,7 @@ class TestMenus : public QObject {
     QCOMPARE(win.messages.shown.first().title, QStringLiteral("Error"));
     QVERIFY2(win.messages.shown.first().text.contains(gone), qPrintable(win.messages.shown.first().text));
     QCOMPARE(checkedItems(w.Kaku), QList<int>{2});
-    QCOMPARE(w.File2->Pattern(), QStringLiteral("*.jpg;*jpeg"));
+    QCOMPARE(w.Files2.Pattern(), QStringLiteral("*.jpg;*jpeg"));
     QCOMPARE(w.state.Extension, QStringLiteral(".jpg"));
   }
 

@@ -8,7 +8,6 @@
 #include "toolkit/QtMessageSink.h"
 #include "toolkit/TextBox.h"
 #include "toolkit/Twips.h"
-#include "transfer/FolderModule.h"
 #include "transfer/FrmFolder.h"
 
 #include <QDirIterator>
@@ -23,7 +22,6 @@ using rbtest::ListedPaths;
 using rbtest::RecordingMessages;
 using rbtest::TestDir;
 using rbtest::TestVolume;
-namespace FolderModule = rb::transfer::FolderModule;
 
 namespace {
 
@@ -144,7 +142,7 @@ class TestNewFolder : public QObject {
     }
     rbtest::LoadedWindow win;
     auto &w = win.w;
-    w.Dir2->setPath(right);
+    w.SetRightFolder(right);
     // Made behind the lists' backs: they show only once the lists are read anew.
     if (!readOnly) {
       dir.write(QStringLiteral("late.jpg"));
@@ -167,11 +165,12 @@ class TestNewFolder : public QObject {
     expected.sort();
     QCOMPARE(tree(right), expected);
 
-    QCOMPARE(ListedNames(*w.File2).contains(QStringLiteral("late.jpg")), reread);
-    QCOMPARE(ListedPaths(*w.Dir2).contains(right + QStringLiteral("/late")), reread);
+    QCOMPARE(ListedNames(w.Files2).contains(QStringLiteral("late.jpg")), reread);
+    QCOMPARE(ListedPaths(w.Folders2).contains(right + QStringLiteral("/late")), reread);
     for (const QString &made : after)
       if (made.endsWith(QLatin1Char('/')))
-        QVERIFY2(ListedPaths(*w.Dir2).contains(right + QLatin1Char('/') + made.chopped(1)), qPrintable(made));
+        QVERIFY2(ListedPaths(w.Folders2).contains(right + QLatin1Char('/') + made.chopped(1)),
+                 qPrintable(made));
     const bool reachedTheFolder =
         reread || (!messages.isEmpty() && messages[0].endsWith(QStringLiteral("|none|Error")));
     QCOMPARE(w.state.DestPath, reachedTheFolder ? right : QString());
@@ -182,15 +181,15 @@ class TestNewFolder : public QObject {
     TestDir dir;
     rbtest::LoadedWindow win;
     auto &w = win.w;
-    w.Dir1->setPath(dir.path());
-    w.Dir2->setPath(dir.path());
+    w.SetLeftFolder(dir.path());
+    w.SetRightFolder(dir.path());
     dir.write(QStringLiteral("late.jpg"));
     win.messages.answerNextName(QStringLiteral("folderName"), QStringLiteral("new"), rb::Captions::Ok);
     QTest::mouseClick(w.CmdMdir, Qt::LeftButton);
     QVERIFY(QFileInfo(dir.file(QStringLiteral("new"))).isDir());
-    QCOMPARE(ListedNames(*w.File2), QStringList{QStringLiteral("late.jpg")});
-    QCOMPARE(ListedNames(*w.File1), QStringList());
-    QVERIFY(!ListedPaths(*w.Dir1).contains(dir.file(QStringLiteral("new"))));
+    QCOMPARE(ListedNames(w.Files2), QStringList{QStringLiteral("late.jpg")});
+    QCOMPARE(ListedNames(w.Files1), QStringList());
+    QVERIFY(!ListedPaths(w.Folders1).contains(dir.file(QStringLiteral("new"))));
   }
 
   // ---- the dialog ----
@@ -224,14 +223,32 @@ class TestNewFolder : public QObject {
     QCOMPARE(d.Command1->nextInFocusChain(), static_cast<QWidget *>(d.Command2));
   }
 
-  void loadForgetsTheLastAnswer() {
+  // The dialog returns its own answer: OK with the name typed into it; a later dialog
+  // starts empty and, closed by its close box, answers nothing.
+  void eachDialogAnswersForItself() {
     rbtest::BuiltWindow win;
-    FolderModule::FolderName = QStringLiteral("stale");
-    FolderModule::FolderOk = true;
-    rb::transfer::FrmFolder d(&win.w);
-    d.Form_Load();
-    QCOMPARE(FolderModule::FolderName, QString());
-    QVERIFY(!FolderModule::FolderOk);
+    const auto answer = [&](const QString &typed, bool ok) {
+      rb::transfer::FrmFolder d(&win.w);
+      QString before = QStringLiteral("(not shown)");
+      QTimer::singleShot(0, &d, [&] {
+        before = d.Text1->Text();
+        d.Text1->setText(typed);
+        if (ok)
+          QTest::mouseClick(d.Command1, Qt::LeftButton);
+        else
+          d.close();
+      });
+      const rb::NameReply reply = d.ShowModal();
+      return std::make_pair(before, reply);
+    };
+    const auto [firstBefore, first] = answer(QStringLiteral("旅行"), true);
+    QCOMPARE(firstBefore, QString());
+    QVERIFY(first.ok);
+    QCOMPARE(first.name, QStringLiteral("旅行"));
+    const auto [secondBefore, second] = answer(QStringLiteral("typed, then closed"), false);
+    QCOMPARE(secondBefore, QString());
+    QVERIFY(!second.ok);
+    QCOMPARE(second.name, QString());
   }
 
   // The real dialog behind the program's own seam: modal over the main window, the name
@@ -254,7 +271,7 @@ class TestNewFolder : public QObject {
     QVERIFY(w.Form_Load());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     const QString name = QStringLiteral("新しいフォルダー");
 
     struct Seen {
@@ -296,8 +313,6 @@ class TestNewFolder : public QObject {
     const QPointF mainMiddle = seen.mainFrame.center(), ownMiddle = seen.frame.center();
     QVERIFY(qAbs(mainMiddle.x() - ownMiddle.x()) <= 1 && qAbs(mainMiddle.y() - ownMiddle.y()) <= 1);
     QVERIFY(!dialog);  // unloaded, not only hidden
-    QCOMPARE(FolderModule::FolderOk, folderOk);
-    QCOMPARE(FolderModule::FolderName, folderOk ? name : QString());
     QCOMPARE(tree(dir.path()), folderOk ? QStringList{name + QLatin1Char('/')} : QStringList());
   }
 };

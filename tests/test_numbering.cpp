@@ -187,8 +187,8 @@ class TestNumbering : public QObject {
     right.write(QStringLiteral("r1.jpg"));
     Window win;
     auto &w = win.w;
-    w.Dir1->setPath(left.path());
-    w.Dir2->setPath(right.path());
+    w.SetLeftFolder(left.path());
+    w.SetRightFolder(right.path());
     w.VScrollKaishibangou->setValue(start);
     w.VScrollKetasu->setValue(digits);
     for (rb::TextBox *t : {w.TextFileHead, w.TextKaishibangou, w.TextKetasu, w.TextRear})
@@ -197,7 +197,7 @@ class TestNumbering : public QObject {
     w.state.DigitCount = -99;
     w.LabelFileSize2->setCaption(QStringLiteral("1KB"));
     w.LabelFileSize2->show();
-    w.File2->setSelected(0, true);
+    w.Files2.setSelected(0, true);
     left.write(QStringLiteral("l2.jpg"));
     right.write(QStringLiteral("r2.jpg"));
 
@@ -213,9 +213,9 @@ class TestNumbering : public QObject {
     QCOMPARE(int(w.state.CurrentNumber), start == 1 ? -99 : 1);
     QCOMPARE(w.state.DigitCount, digits == 2 ? -99 : 2);
     QVERIFY(!w.LabelFileSize2->isVisibleTo(w.Frame1));
-    QCOMPARE(w.File1->ListCount(), 2);  // both lists re-read from their folders
-    QCOMPARE(w.File2->ListCount(), 2);
-    QVERIFY(!w.File2->Selected(0));
+    QCOMPARE(w.Files1.ListCount(), 2);  // both lists re-read from their folders
+    QCOMPARE(w.Files2.ListCount(), 2);
+    QVERIFY(!w.Files2.Selected(0));
     QVERIFY(win.messages.shown.isEmpty());
   }
 

@@ -35,8 +35,8 @@ struct Window : rbtest::LoadedWindow {
   void run(const QString &folder, const QString &how, bool byTaken, bool companions) {
     choose(byTaken, companions);
     const QStringList p = how.split(QLatin1Char('|'));
-    w.Dir2->setPath(folder);
-    w.File2->Refresh();
+    w.SetRightFolder(folder);
+    w.Files2.Refresh();
     selectInFile2(p[0]);
     numbering(p[1], p[2], p[3]);
     w.TextRear->setText(p.value(4));
@@ -350,7 +350,7 @@ class TestNumberOrder : public QObject {
         made);
     Window win;
     win.choose(true, false);
-    win.w.Dir2->setPath(dir.path());
+    win.w.SetRightFolder(dir.path());
     win.selectInFile2(S("all"));
     win.numbering(S("p"), S("1"), S("1"));
     QPointer<rb::rename::FrmPreview> preview = OpenPreview(win);
@@ -477,7 +477,7 @@ class TestNumberOrder : public QObject {
     made.contents.insert(QStringLiteral("b.jpg.xmp"), "sidecar of b");
     Window win;
     win.choose(true, true);
-    win.w.Dir2->setPath(dir.path());
+    win.w.SetRightFolder(dir.path());
     win.selectInFile2(S("all"));
     win.numbering(S("p"), S("1"), S("1"));
     QPointer<rb::rename::FrmPreview> preview = OpenPreview(win);
@@ -502,7 +502,7 @@ class TestNumberOrder : public QObject {
     rbtest::Populate(dir, L({"a.jpg", "a.jpeg", "a.CR2", "b.jpg", "b.xmp", "p2.xmp", "c.jpg"}));
     Window win;
     win.choose(false, true);
-    win.w.Dir2->setPath(dir.path());
+    win.w.SetRightFolder(dir.path());
     win.selectInFile2(S("a.jpg,b.jpg,c.jpg"));
     win.numbering(S("p"), S("1"), S("1"));
     QPointer<rb::rename::FrmPreview> preview = OpenPreview(win);

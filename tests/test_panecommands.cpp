@@ -2,7 +2,6 @@
 // right list's selection, driven through the real window on real files.
 #include "MainWindowFixture.h"
 #include "PlatformLayer.h"
-#include "toolkit/IndexPointModule.h"
 
 #include <QScopeGuard>
 
@@ -80,8 +79,8 @@ class TestPaneCommands : public QObject {
     for (int i = 0; i < sizes.size(); ++i) makeFile(dir.file(QStringLiteral("f%1.jpg").arg(i)), sizes.at(i));
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
-    QCOMPARE(w.File2->ListCount(), sizes.size());
+    w.SetRightFolder(dir.path());
+    QCOMPARE(w.Files2.ListCount(), sizes.size());
     w.LabelFileSize2->hide();
     for (int i : picked) win.ctrlClick(i);
     QCOMPARE(w.LabelFileSize2->Caption(), text);
@@ -98,23 +97,24 @@ class TestPaneCommands : public QObject {
       makeFile(dir.file(QString::fromLatin1(n)), 2048);
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.ctrlClick(0);
     win.ctrlClick(2);
-    QCOMPARE(rb::IndexPointModule::IndexPoint, 2);
+    QCOMPARE(w.state.IndexPoint, 2);
     QTest::keyClick(w.File2, Qt::Key_Down, Qt::ControlModifier);  // focus to d.jpg, selection kept
-    QCOMPARE(w.File2->ListIndex(), 3);
-    QVERIFY(!w.File2->Selected(3));
-    QCOMPARE(rb::IndexPointModule::IndexPoint, 3);
+    QCOMPARE(w.Files2.ListIndex(), 3);
+    QVERIFY(!w.Files2.Selected(3));
+    QCOMPARE(w.state.IndexPoint, 3);
     QCOMPARE(w.LabelFileSize2->Caption(), QStringLiteral("4KB"));
 
     win.ctrlClick(0);
     win.ctrlClick(2);  // nothing selected now
     QCOMPARE(w.LabelFileSize2->Caption(), QStringLiteral("0KB"));
-    rb::IndexPointModule::IndexPoint = 42;
-    w.File2->setListIndex(1);  // code moving the current item raises the display too
+    w.state.IndexPoint = 42;
+    w.Files2.setListIndex(1);  // code moving the current item, then the list's click
+    w.File2_Click();
     QCOMPARE(w.LabelFileSize2->Caption(), QStringLiteral("0KB"));
-    QCOMPARE(rb::IndexPointModule::IndexPoint, 42);
+    QCOMPARE(w.state.IndexPoint, 42);
   }
 
   void vanishedFileIsReportedAndTheProgramGoesOn() {
@@ -123,7 +123,7 @@ class TestPaneCommands : public QObject {
     makeFile(dir.file(QStringLiteral("b.jpg")), 3000);
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.ctrlClick(0);
     QCOMPARE(w.LabelFileSize2->Caption(), QStringLiteral("1KB"));
     QVERIFY(QFile::remove(dir.file(QStringLiteral("a.jpg"))));  // another program deletes it
@@ -153,10 +153,11 @@ class TestPaneCommands : public QObject {
     const auto removeIt = qScopeGuard([&] { ::unlink(native.constData()); });  // Qt cannot name it
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
-    QCOMPARE(w.File2->ListCount(), 1);
-    QVERIFY(!w.File2->IsFaithfulName(0));
-    w.File2->setSelected(0, true);
+    w.SetRightFolder(dir.path());
+    QCOMPARE(w.Files2.ListCount(), 1);
+    QVERIFY(!w.Files2.IsFaithfulName(0));
+    w.Files2.setSelected(0, true);
+    w.File2_Click();
     QCOMPARE(win.messages.texts(), QStringList());
     QCOMPARE(w.LabelFileSize2->Caption(), QStringLiteral("2KB"));
   }
@@ -169,8 +170,8 @@ class TestPaneCommands : public QObject {
       makeFile(dir.file(QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0'))), 1024);
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
-    QCOMPARE(w.File2->ListCount(), 500);
+    w.SetRightFolder(dir.path());
+    QCOMPARE(w.Files2.ListCount(), 500);
     // Were a size computed, the vanished file would be reported and these overwritten.
     QVERIFY(QFile::remove(dir.file(QStringLiteral("p250.jpg"))));
     w.LabelFileSize2->setCaption(QStringLiteral("7KB"));
@@ -178,12 +179,11 @@ class TestPaneCommands : public QObject {
     QSignalSpy clicks(w.File2, &rb::FileListBox::Click);
 
     QTest::mouseClick(w.CmdAllFile, Qt::LeftButton);
-    for (int i = 0; i < 500; ++i) QVERIFY2(w.File2->Selected(i), qPrintable(QString::number(i)));
-    QCOMPARE(clicks.size(), 500);  // each selection raised the list's Click
+    for (int i = 0; i < 500; ++i) QVERIFY2(w.Files2.Selected(i), qPrintable(QString::number(i)));
+    QCOMPARE(clicks.size(), 0);  // selecting by code raises no click, so no size is worked out
     QVERIFY(!w.LabelFileSize2->isVisibleTo(w.Frame1));
     QCOMPARE(w.LabelFileSize2->Caption(), QStringLiteral("7KB"));
     QCOMPARE(w.state.DestPath, QStringLiteral("untouched"));
-    QVERIFY(!w.state.SelectingAll);
     QVERIFY(w.File2->updatesEnabled());  // the list paints again
     QVERIFY(win.messages.shown.isEmpty());
 
@@ -198,13 +198,12 @@ class TestPaneCommands : public QObject {
     TestDir dir;
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     w.LabelFileSize2->show();
     QSignalSpy clicks(w.File2, &rb::FileListBox::Click);
     QTest::mouseClick(w.CmdAllFile, Qt::LeftButton);
     QVERIFY(!w.LabelFileSize2->isVisibleTo(w.Frame1));
     QCOMPARE(clicks.size(), 0);
-    QVERIFY(!w.state.SelectingAll);
     QVERIFY(win.messages.shown.isEmpty());
   }
 
@@ -217,22 +216,22 @@ class TestPaneCommands : public QObject {
     makeFile(right.file(QStringLiteral("r.jpg")), 10);
     Window win;
     auto &w = win.w;
-    w.Dir1->setPath(left.path());
-    w.Dir2->setPath(right.path());
+    w.SetLeftFolder(left.path());
+    w.SetRightFolder(right.path());
     for (QWidget *label : win.viewLabels()) label->show();
-    rb::IndexPointModule::IndexPoint = 5;
+    w.state.IndexPoint = 5;
 
     QTest::mouseClick(w.CmdDouki1, Qt::LeftButton);
     QVERIFY(win.messages.shown.isEmpty());
     QCOMPARE(w.Drive2->Drive(), w.Drive1->Drive());
-    QCOMPARE(w.Dir2->Path(), left.path());
-    QCOMPARE(w.File2->Path(), left.path());
-    QCOMPARE(w.File3->Path(), left.path());
-    QCOMPARE(w.File2->ListCount(), 1);
-    QCOMPARE(w.File2->List(0), QStringLiteral("l.jpg"));
-    QCOMPARE(rb::IndexPointModule::IndexPoint, 0);
+    QCOMPARE(w.Folders2.Path(), left.path());
+    QCOMPARE(w.Files2.Path(), left.path());
+    QCOMPARE(w.Files3.Path(), left.path());
+    QCOMPARE(w.Files2.ListCount(), 1);
+    QCOMPARE(w.Files2.List(0), QStringLiteral("l.jpg"));
+    QCOMPARE(w.state.IndexPoint, 0);
     for (QWidget *label : win.viewLabels()) QVERIFY(!label->isVisibleTo(&w));
-    QCOMPARE(w.Dir1->Path(), left.path());
+    QCOMPARE(w.Folders1.Path(), left.path());
   }
 
   void leftPaneToRightFolderLeavesTheRightPane() {
@@ -241,19 +240,19 @@ class TestPaneCommands : public QObject {
     makeFile(right.file(QStringLiteral("r2.jpg")), 10);
     Window win;
     auto &w = win.w;
-    w.Dir1->setPath(left.path());
-    w.Dir2->setPath(right.path());
-    w.File2->setSelected(1, true);
-    rb::IndexPointModule::IndexPoint = 5;
+    w.SetLeftFolder(left.path());
+    w.SetRightFolder(right.path());
+    w.Files2.setSelected(1, true);
+    w.state.IndexPoint = 5;
 
     QTest::mouseClick(w.CmdDouki2, Qt::LeftButton);
     QVERIFY(win.messages.shown.isEmpty());
     QCOMPARE(w.Drive1->Drive(), w.Drive2->Drive());
-    QCOMPARE(w.Dir1->Path(), right.path());
-    QCOMPARE(w.File1->Path(), right.path());
-    QCOMPARE(w.File1->ListCount(), 2);
-    QVERIFY(w.File2->Selected(1));  // not re-read
-    QCOMPARE(rb::IndexPointModule::IndexPoint, 5);
+    QCOMPARE(w.Folders1.Path(), right.path());
+    QCOMPARE(w.Files1.Path(), right.path());
+    QCOMPARE(w.Files1.ListCount(), 2);
+    QVERIFY(w.Files2.Selected(1));  // not re-read
+    QCOMPARE(w.state.IndexPoint, 5);
   }
 
   // Already on the same folder, the command still re-reads it.
@@ -265,14 +264,14 @@ class TestPaneCommands : public QObject {
     makeFile(dir.file(QStringLiteral("old.jpg")), 10);
     Window win;
     auto &w = win.w;
-    w.Dir1->setPath(dir.path());
-    w.Dir2->setPath(dir.path());
+    w.SetLeftFolder(dir.path());
+    w.SetRightFolder(dir.path());
     makeFile(dir.file(QStringLiteral("new.jpg")), 10);
     const QString sub = dir.mkdir(QStringLiteral("added"));
 
     QTest::mouseClick(toRight ? w.CmdDouki1 : w.CmdDouki2, Qt::LeftButton);
-    rb::FileListBox *files = toRight ? w.File2 : w.File1;
-    rb::DirListBox *folders = toRight ? w.Dir2 : w.Dir1;
+    rb::FileListModel *files = toRight ? &w.Files2 : &w.Files1;
+    rb::FolderTreeModel *folders = toRight ? &w.Folders2 : &w.Folders1;
     QCOMPARE(files->ListCount(), 2);
     bool listed = false;
     for (int i = 0; i < folders->ListCount(); ++i) listed = listed || folders->List(i) == sub;
@@ -292,10 +291,10 @@ class TestPaneCommands : public QObject {
     const QString gone = doomed->path();
     Window win;
     auto &w = win.w;
-    rb::DirListBox *follower = toRight ? w.Dir2 : w.Dir1;
-    rb::FileListBox *followerFiles = toRight ? w.File2 : w.File1;
-    (toRight ? w.Dir2 : w.Dir1)->setPath(kept.path());
-    (toRight ? w.Dir1 : w.Dir2)->setPath(gone);
+    rb::FolderTreeModel *follower = toRight ? &w.Folders2 : &w.Folders1;
+    rb::FileListModel *followerFiles = toRight ? &w.Files2 : &w.Files1;
+    toRight ? w.SetRightFolder(kept.path()) : w.SetLeftFolder(kept.path());
+    toRight ? w.SetLeftFolder(gone) : w.SetRightFolder(gone);
     doomed.reset();
     QVERIFY(!QFileInfo::exists(gone));
 

@@ -1,9 +1,10 @@
-// How the drive, folder and file lists of the two panes follow one another, by code and
-// by the user, with the nested Change events finished before the setter returns.
+// How the drive, folder and file lists of the two panes follow one another, by the user's
+// own acts and by the program's code (which runs the pane's wiring when it changed a path).
 #include "MainWindowFixture.h"
 #include "platform/Volumes.h"
 #include "toolkit/Failure.h"
-#include "toolkit/IndexPointModule.h"
+
+#include <QImage>
 
 using rbtest::TestDir;
 
@@ -21,41 +22,55 @@ class TestPaneWiring : public QObject {
     right.write(QStringLiteral("notes.txt"));
     rbtest::LoadedWindow win;
     auto &w = win.w;
-    w.Dir1->setPath(left.path());
-    QCOMPARE(w.File1->Path(), left.path());
-    QCOMPARE(w.File1->ListCount(), 1);
-    QCOMPARE(w.File2->Path(), rb::platform::homeFolder());  // the left folder leaves the right pane alone
+    w.SetLeftFolder(left.path());
+    QCOMPARE(w.Files1.Path(), left.path());
+    QCOMPARE(w.Files1.ListCount(), 1);
+    QCOMPARE(w.Files2.Path(), rb::platform::homeFolder());  // the left folder leaves the right pane alone
 
-    w.Dir2->setPath(right.path());
+    w.SetRightFolder(right.path());
     // Complete before setPath returned: both right lists re-listed, case-insensitive pattern.
-    QCOMPARE(w.File2->Path(), right.path());
-    QCOMPARE(w.File3->Path(), right.path());
-    QCOMPARE(w.File2->ListCount(), 2);
-    QCOMPARE(w.File3->ListCount(), 2);
-    QCOMPARE(w.File1->Path(), left.path());
+    QCOMPARE(w.Files2.Path(), right.path());
+    QCOMPARE(w.Files3.Path(), right.path());
+    QCOMPARE(w.Files2.ListCount(), 2);
+    QCOMPARE(w.Files3.ListCount(), 2);
+    QCOMPARE(w.Files1.Path(), left.path());
     QVERIFY(win.messages.shown.isEmpty());
   }
 
-  void rightFolderChangeHidesViewLabelsAndResetsIndexPoint() {
-    TestDir a, b;
+  // The user opens another right folder while view mode shows the third picture: the size
+  // and position labels go, and the list position starts again at the first entry, so
+  // the way back to the file list selects the new folder's first file.
+  void rightFolderChangeHidesViewLabelsAndStartsAtTheTop() {
+    TestDir top;
+    const QString b = top.mkdir(QStringLiteral("b"));
+    for (const QString &name : {QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg")}) {
+      QImage picture(8, 8, QImage::Format_RGB32);
+      picture.fill(Qt::red);
+      QVERIFY(picture.save(top.file(name), "JPEG"));
+      QVERIFY(picture.save(b + QLatin1Char('/') + name, "JPEG"));
+    }
     rbtest::LoadedWindow win;
     auto &w = win.w;
-    w.Dir2->setPath(a.path());
+    w.SetRightFolder(top.path());
+    win.clickInFile2(2, Qt::NoModifier);
+    const QString selectionSize = w.LabelFileSize2->Caption();
+    QTest::mouseClick(w.CmdViewMode, Qt::LeftButton);
+    QCOMPARE(w.LblFileCount->Caption(), QStringLiteral("3"));
+
+    const int entry = rbtest::ListedPaths(w.Folders2).indexOf(b);
+    QVERIFY(entry >= 0);
+    QTest::mouseDClick(w.Dir2, Qt::LeftButton, {}, w.Dir2->ItemRect(entry).center());
+    QCOMPARE(w.Files3.Path(), b);
     for (QWidget *label : {static_cast<QWidget *>(w.LabelFileSize), static_cast<QWidget *>(w.LblNaname),
                            static_cast<QWidget *>(w.LblFileSousu), static_cast<QWidget *>(w.LblFileCount)})
-      label->show();
-    w.LabelFileSize2->setCaption(QStringLiteral("3KB"));
-    w.LabelFileSize2->show();
-    rb::IndexPointModule::IndexPoint = 7;
+      QVERIFY(!label->isVisibleTo(w.FrameView));
 
-    w.Dir2->setPath(b.path());  // view mode is off; the reset happens all the same
-    QVERIFY(!w.LabelFileSize->isVisibleTo(&w));
-    QVERIFY(!w.LblNaname->isVisibleTo(w.FrameView));
-    QVERIFY(!w.LblFileSousu->isVisibleTo(w.FrameView));
-    QVERIFY(!w.LblFileCount->isVisibleTo(w.FrameView));
-    QCOMPARE(rb::IndexPointModule::IndexPoint, 0);
-    QCOMPARE(w.LabelFileSize2->Caption(), QStringLiteral("3KB"));  // the selection size is not touched
-    QVERIFY(w.LabelFileSize2->isVisibleTo(w.Frame1));
+    QTest::mouseClick(w.CmdViewMode, Qt::LeftButton);  // back to the file list
+    QCOMPARE(w.Files2.Path(), b);
+    QCOMPARE(w.Files2.ListIndex(), 0);
+    QVERIFY(w.Files2.Selected(0));
+    QCOMPARE(w.LabelFileSize2->Caption(), selectionSize);  // the size of that one file again
+    QVERIFY2(win.messages.shown.isEmpty(), qPrintable(win.messages.texts().join(QLatin1Char('\n'))));
   }
 
   void driveChangeShowsThatDrivesCurrentFolder() {
@@ -64,13 +79,13 @@ class TestPaneWiring : public QObject {
     rbtest::LoadedWindow win;
     auto &w = win.w;
     // The left pane's last folder on the volume becomes that drive's current folder...
-    w.Dir1->setPath(shown.path() + QStringLiteral("/sub"));
+    w.SetLeftFolder(shown.path() + QStringLiteral("/sub"));
     // ...so a drive change on the right (to the same volume) brings the right pane there.
     w.Drive2->setDrive(shown.path());
     w.Drive2_Change();
-    QCOMPARE(w.Dir2->Path(), shown.path() + QStringLiteral("/sub"));
-    QCOMPARE(w.File2->Path(), shown.path() + QStringLiteral("/sub"));
-    QCOMPARE(w.File3->Path(), shown.path() + QStringLiteral("/sub"));
+    QCOMPARE(w.Folders2.Path(), shown.path() + QStringLiteral("/sub"));
+    QCOMPARE(w.Files2.Path(), shown.path() + QStringLiteral("/sub"));
+    QCOMPARE(w.Files3.Path(), shown.path() + QStringLiteral("/sub"));
     QVERIFY(win.messages.shown.isEmpty());
   }
 
@@ -82,16 +97,16 @@ class TestPaneWiring : public QObject {
     f.close();
     rbtest::LoadedWindow win;
     auto &w = win.w;
-    w.Dir2->setPath(top.path());
+    w.SetRightFolder(top.path());
     int entry = -1;
-    for (int i = 0; i < w.Dir2->ListCount(); ++i)
-      if (w.Dir2->List(i) == sub) entry = i;
+    for (int i = 0; i < w.Folders2.ListCount(); ++i)
+      if (w.Folders2.List(i) == sub) entry = i;
     QVERIFY2(entry >= 0, "the subfolder is listed");
     QTest::mouseDClick(w.Dir2, Qt::LeftButton, {}, w.Dir2->ItemRect(entry).center());
-    QTRY_COMPARE(w.Dir2->Path(), sub);
-    QCOMPARE(w.File2->Path(), sub);
-    QCOMPARE(w.File2->ListCount(), 1);
-    QCOMPARE(w.File2->List(0), QStringLiteral("p.jpg"));
+    QTRY_COMPARE(w.Folders2.Path(), sub);
+    QCOMPARE(w.Files2.Path(), sub);
+    QCOMPARE(w.Files2.ListCount(), 1);
+    QCOMPARE(w.Files2.List(0), QStringLiteral("p.jpg"));
   }
 
   void refusedFolderKeepsThePane() {
@@ -103,17 +118,17 @@ class TestPaneWiring : public QObject {
     }
     rbtest::LoadedWindow win;
     auto &w = win.w;
-    w.Dir2->setPath(kept.path());
+    w.SetRightFolder(kept.path());
     bool failed = false;
     try {
-      w.Dir2->setPath(gone);
+      w.SetRightFolder(gone);
     } catch (const rb::Failure &f) {
       failed = true;
       QVERIFY2(f.description().contains(gone), qPrintable(f.description()));
     }
     QVERIFY(failed);
-    QCOMPARE(w.Dir2->Path(), kept.path());
-    QCOMPARE(w.File2->Path(), kept.path());
+    QCOMPARE(w.Folders2.Path(), kept.path());
+    QCOMPARE(w.Files2.Path(), kept.path());
   }
 };
 

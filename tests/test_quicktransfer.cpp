@@ -124,17 +124,17 @@ struct Window : rbtest::LoadedWindow {
     if (!QTest::qWaitForWindowExposed(&w)) qFatal("window not exposed");
     w.Dousa->Item(1)->trigger();
     messages.clear();
-    w.Dir1->setPath(left);
-    w.Dir2->setPath(right);
+    w.SetLeftFolder(left);
+    w.SetRightFolder(right);
   }
   void select(const QStringList &names) {
-    for (int i = 0; i < w.File1->ListCount(); ++i)
-      if (names.contains(w.File1->List(i))) w.File1->setSelected(i, true);
+    for (int i = 0; i < w.Files1.ListCount(); ++i)
+      if (names.contains(w.Files1.List(i))) w.Files1.setSelected(i, true);
   }
   void pass(bool move) { QTest::mouseClick(move ? w.CmdQuiqMove : w.CmdQuiqCopy, Qt::LeftButton); }
   int selectedLeft() const {
     int n = 0;
-    for (int i = 0; i < w.File1->ListCount(); ++i) n += w.File1->Selected(i);
+    for (int i = 0; i < w.Files1.ListCount(); ++i) n += w.Files1.Selected(i);
     return n;
   }
 };
@@ -332,7 +332,7 @@ class TestQuickTransfer : public QObject {
     // Both lists read anew, as after every pass that got past its first step.
     QStringList rightJpgs;
     for (const QString &n : QDir(rightPath).entryList({QStringLiteral("*.jpg")}, QDir::Files)) rightJpgs << n;
-    QCOMPARE(ListedNames(*w.File2), rightJpgs);
+    QCOMPARE(ListedNames(w.Files2), rightJpgs);
     QCOMPARE(win.selectedLeft(), 0);
   }
 
@@ -361,13 +361,13 @@ class TestQuickTransfer : public QObject {
     QCOMPARE(QDir(small.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("a.jpg")});
     QCOMPARE(rbtest::checksumOf(small.file(QStringLiteral("a.jpg"))), rbtest::Checksum(big));
-    QCOMPARE(ListedNames(*w.File2), QStringList{QStringLiteral("a.jpg")});  // lists read anew
+    QCOMPARE(ListedNames(w.Files2), QStringList{QStringLiteral("a.jpg")});  // lists read anew
     QCOMPARE(win.selectedLeft(), 0);
 
     win.messages.clear();
     bar.values.clear();
     bar.all.clear();
-    w.Dir2->setPath(other.path());
+    w.SetRightFolder(other.path());
     win.select({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
     win.pass(false);
     QCOMPARE(bar.values, (QList<float>{1, 2, 3, 0}));
@@ -421,7 +421,7 @@ class TestQuickTransfer : public QObject {
             w.CmdDouki1, new QMouseEvent(t, at, w.CmdDouki1->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                                          Qt::NoModifier));
     });
-    const QString rightBefore = w.Dir2->Path();
+    const QString rightBefore = w.Folders2.Path();
     QElapsedTimer clock;
     clock.start();
     win.pass(false);
@@ -445,7 +445,7 @@ class TestQuickTransfer : public QObject {
                            [&](float v) { return v > 0 && v < float(many.size()); }),
                qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paintedDuringPass.size()).arg(took)));
     QCoreApplication::processEvents();
-    QCOMPARE(w.Dir2->Path(), rightBefore);  // the click was dropped, not run after the pass
+    QCOMPARE(w.Folders2.Path(), rightBefore);  // the click was dropped, not run after the pass
     QCOMPARE(right.names(), sorted(many));
   }
 

@@ -53,7 +53,7 @@ int noticesOnScreen() {
 // notices are on screen then.
 class NoticeWatch : public QObject {
  public:
-  explicit NoticeWatch(const rb::MainFormState &state) : m_state(state) { qApp->installEventFilter(this); }
+  explicit NoticeWatch(const rbtest::RunHooks &runs) : m_runs(runs) { qApp->installEventFilter(this); }
   ~NoticeWatch() override { qApp->removeEventFilter(this); }
 
   QList<int> shownAt;
@@ -61,14 +61,14 @@ class NoticeWatch : public QObject {
 
   bool eventFilter(QObject *o, QEvent *e) override {
     if (e->type() == QEvent::Show && qobject_cast<rb::rename::FrmHenkancyu *>(o)) {
-      shownAt << m_state.CurrentNumber;
+      shownAt << m_runs.number;
       mostOnScreen = qMax(mostOnScreen, noticesOnScreen());
     }
     return false;
   }
 
  private:
-  const rb::MainFormState &m_state;
+  const rbtest::RunHooks &m_runs;
 };
 
 // A plan as one text: its steps, where it stops and why, what it refuses.
@@ -234,10 +234,10 @@ class TestRename : public QObject {
     rbtest::Populate(dir, files);
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.select(select);
     win.row(head, start, digits, tail);
-    const QStringList before = ListedNames(*w.File2);
+    const QStringList before = ListedNames(w.Files2);
     win.messages.clear();
 
     win.rename();
@@ -246,7 +246,7 @@ class TestRename : public QObject {
     QCOMPARE(w.TextKaishibangou->Text(), startAfter);
     if (errorNames.isEmpty()) {
       QCOMPARE(win.messages.texts(), QStringList());
-      QStringList shown = ListedNames(*w.File2);
+      QStringList shown = ListedNames(w.Files2);
       shown.sort();
       QCOMPARE(shown, rbtest::SortedFiles(dir).filter(QRegularExpression(QStringLiteral("jpe?g$"))));
       QVERIFY(!win.notice());
@@ -257,7 +257,7 @@ class TestRename : public QObject {
       QCOMPARE(report.icon, rb::MessageIcon::None);
       for (const QString &part : errorNames)
         QVERIFY2(report.text.contains(part), qPrintable(report.text + QStringLiteral(" lacks ") + part));
-      QCOMPARE(ListedNames(*w.File2), before);  // not re-read
+      QCOMPARE(ListedNames(w.Files2), before);  // not re-read
     }
   }
 
@@ -268,7 +268,7 @@ class TestRename : public QObject {
     rbtest::Populate(dir, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.select(QStringLiteral("all"));
     win.row(QStringLiteral("p"), QStringLiteral("10"), QStringLiteral("2"), QString());
     win.rename();
@@ -276,7 +276,7 @@ class TestRename : public QObject {
     QCOMPARE(w.state.CurrentNumber, qint16(13));
     QCOMPARE(w.state.DigitCount, 2);
     QCOMPARE(w.state.DestPath, dir.path());
-    QCOMPARE(ListedNames(*w.File2),
+    QCOMPARE(ListedNames(w.Files2),
              (QStringList{QStringLiteral("p10.jpg"), QStringLiteral("p11.jpg"), QStringLiteral("p12.jpg")}));
   }
 
@@ -308,10 +308,10 @@ class TestRename : public QObject {
     for (int i = 0; i < files; ++i) dir.write(QStringLiteral("f%1.jpg").arg(i));
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.select(select);
     win.row(QStringLiteral("p"), start, QStringLiteral("2"), QString());
-    NoticeWatch watch(w.state);
+    NoticeWatch watch(win.runs);
 
     win.rename();
 
@@ -329,11 +329,11 @@ class TestRename : public QObject {
     rbtest::Populate(dir, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.select(QStringLiteral("a.jpg"));
     win.row(QStringLiteral("p"), QStringLiteral("51"), QStringLiteral("1"), QString());
     {
-      const rbtest::NameTakenDuringRun taken(dir, win.runs, w.state, QStringLiteral("p51.jpg"), 51);
+      const rbtest::NameTakenDuringRun taken(dir, win.runs, QStringLiteral("p51.jpg"), 51);
       win.rename();
     }
     QCOMPARE(win.messages.shown.size(), 1);
@@ -345,10 +345,10 @@ class TestRename : public QObject {
     QTRY_VERIFY(!first);
 
     win.messages.clear();
-    w.File2->Refresh();
+    w.Files2.Refresh();
     win.select(QStringLiteral("b.jpg"));
     win.row(QStringLiteral("q"), QStringLiteral("51"), QStringLiteral("1"), QString());
-    NoticeWatch watch(w.state);
+    NoticeWatch watch(win.runs);
     win.rename();
     QCOMPARE(win.messages.texts(), QStringList());
     QCOMPARE(watch.shownAt, QList<int>{51});
@@ -362,12 +362,12 @@ class TestRename : public QObject {
     rbtest::Populate(dir, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.select(QStringLiteral("a.jpg"));
     win.row(QStringLiteral("p"), QStringLiteral("60"), QStringLiteral("1"), QString());
     {
       // The run fails on p60.jpg, so the notice stays to be looked at.
-      const rbtest::NameTakenDuringRun taken(dir, win.runs, w.state, QStringLiteral("p60.jpg"), 60);
+      const rbtest::NameTakenDuringRun taken(dir, win.runs, QStringLiteral("p60.jpg"), 60);
       win.rename();
     }
     rb::rename::FrmHenkancyu *n = win.notice();
@@ -398,7 +398,7 @@ class TestRename : public QObject {
     rbtest::Populate(dir, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.select(QStringLiteral("all"));
     win.row(QStringLiteral("p"), QStringLiteral("1"), QStringLiteral("1"), QString());
     bool during = false;

@@ -27,11 +27,11 @@ class TestStartup : public QObject {
     QVERIFY(w.Form_Load());
     w.show();
     const QString home = rb::platform::homeFolder();
-    QCOMPARE(w.Dir1->Path(), home);
-    QCOMPARE(w.File1->Path(), home);
-    QCOMPARE(w.Dir2->Path(), home);
-    QCOMPARE(w.File2->Path(), home);
-    QCOMPARE(w.File3->Path(), home);
+    QCOMPARE(w.Folders1.Path(), home);
+    QCOMPARE(w.Files1.Path(), home);
+    QCOMPARE(w.Folders2.Path(), home);
+    QCOMPARE(w.Files2.Path(), home);
+    QCOMPARE(w.Files3.Path(), home);
     QVERIFY(messages.shown.isEmpty());
   }
 
@@ -53,7 +53,7 @@ class TestStartup : public QObject {
     QVERIFY(!w.Dousa->Checked(1));
     QVERIFY(!w.state.QuickMode);
     QVERIFY(!w.state.ViewMode);
-    QCOMPARE(w.File2->Pattern(), QStringLiteral("*.jpg;*jpeg"));
+    QCOMPARE(w.Files2.Pattern(), QStringLiteral("*.jpg;*jpeg"));
   }
 
   void layoutAtStart_data() {
@@ -151,12 +151,12 @@ class TestStartup : public QObject {
     auto &[messages, runs, calls, w] = win;
     const QString driveAtLoad = w.Drive1->Drive();
     QVERIFY(w.Form_Load());
-    QCOMPARE(w.Dir1->Path(), left.path());
-    QCOMPARE(w.File1->Path(), left.path());
-    QCOMPARE(w.Dir2->Path(), right.path());
-    QCOMPARE(w.File2->Path(), right.path());
-    QCOMPARE(w.File3->Path(), right.path());
-    QCOMPARE(w.File2->ListCount(), 1);
+    QCOMPARE(w.Folders1.Path(), left.path());
+    QCOMPARE(w.Files1.Path(), left.path());
+    QCOMPARE(w.Folders2.Path(), right.path());
+    QCOMPARE(w.Files2.Path(), right.path());
+    QCOMPARE(w.Files3.Path(), right.path());
+    QCOMPARE(w.Files2.ListCount(), 1);
     QCOMPARE(w.Drive1->Drive(), driveAtLoad);  // the drive lists are not set from the stored paths
     QVERIFY(messages.shown.isEmpty());
   }
@@ -186,9 +186,9 @@ class TestStartup : public QObject {
     QCOMPARE(messages.shown[0].icon, rb::MessageIcon::None);
     QVERIFY2(messages.shown[0].text.contains(gone), qPrintable(messages.shown[0].text));
     const QString home = rb::platform::homeFolder();
-    QCOMPARE(w.Dir1->Path(), leftMissing ? home : present.path());
-    QCOMPARE(w.Dir2->Path(), home);
-    QCOMPARE(w.File2->Path(), home);
+    QCOMPARE(w.Folders1.Path(), leftMissing ? home : present.path());
+    QCOMPARE(w.Folders2.Path(), home);
+    QCOMPARE(w.Files2.Path(), home);
   }
 
   void exitsStoreAndCloseBoxDoesNot_data() {
@@ -210,8 +210,8 @@ class TestStartup : public QObject {
       QVERIFY(w.Form_Load());
       w.show();
       QVERIFY(QTest::qWaitForWindowExposed(&w));
-      w.Dir1->setPath(left.path());
-      w.Dir2->setPath(right.path());
+      w.SetLeftFolder(left.path());
+      w.SetRightFolder(right.path());
       if (way == QLatin1String("button"))
         QTest::mouseClick(w.CmdSyuryou, Qt::LeftButton);
       else if (way == QLatin1String("menu"))
@@ -228,8 +228,8 @@ class TestStartup : public QObject {
     rbtest::BuiltWindow again;
     rb::MainFormRenbanker &next = again.w;
     QVERIFY(next.Form_Load());
-    QCOMPARE(next.Dir1->Path(), stores ? left.path() : before1.path());
-    QCOMPARE(next.File3->Path(), stores ? right.path() : before2.path());
+    QCOMPARE(next.Folders1.Path(), stores ? left.path() : before1.path());
+    QCOMPARE(next.Files3.Path(), stores ? right.path() : before2.path());
   }
 };
 

@@ -146,8 +146,9 @@ class TestStyle : public QObject {
   void rowsFollowTheFont() {
     rbtest::TestDir dir;
     dir.write(QStringLiteral("a.jpg"));
-    rb::FileListBox list(rb::FileListBox::SelectionMode::Extended);
-    list.setPath(dir.path());
+    rb::FileListModel files(rb::FileListModel::Selection::Extended);
+    rb::FileListBox list(files);
+    files.setPath(dir.path());
     list.setFont(rb::ProgramFont(9));
     const int small = list.ItemRect(0).height();
     list.setFont(rb::ProgramFont(20));

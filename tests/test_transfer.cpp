@@ -43,11 +43,11 @@ constexpr auto Disk = TestVolume::Kind(-1);
 
 struct Window : rbtest::LoadedWindow {
   void show(const QString &left, const QString &right) {
-    w.Dir1->setPath(left);
-    w.Dir2->setPath(right);
+    w.SetLeftFolder(left);
+    w.SetRightFolder(right);
   }
   // Selects the entries of `list` with these names (by the list's own text).
-  static void select(rb::FileListBox *list, const QStringList &names) {
+  static void select(rb::FileListModel *list, const QStringList &names) {
     for (const QString &name : names) {
       int found = -1;
       for (int i = 0; i < list->ListCount(); ++i)
@@ -248,7 +248,7 @@ class TestTransfer : public QObject {
 
     Window win;
     win.show(left.path(), targetFolder);
-    Window::select(win.w.File1, select);
+    Window::select(&win.w.Files1, select);
     win.script(answers);
     (move ? win.w.CmdMove : win.w.CmdCopy)->click();
 
@@ -267,7 +267,7 @@ class TestTransfer : public QObject {
     else
       verifyTimes(to, fat ? 2000 : 0);
     // Both lists were read again.
-    QCOMPARE(win.w.File2->ListCount(), int(to.read().filter(QStringLiteral(".jpg=")).size()));
+    QCOMPARE(win.w.Files2.ListCount(), int(to.read().filter(QStringLiteral(".jpg=")).size()));
   }
 
   // What the questions say: the replace question both files and whether they are the
@@ -279,7 +279,7 @@ class TestTransfer : public QObject {
     makeStamped(to, {QStringLiteral("a.jpg=same"), QStringLiteral("b.jpg=old-b")});
     Window win;
     win.show(left.path(), right.path());
-    Window::select(win.w.File1, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+    Window::select(&win.w.Files1, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
     win.messages.answerEvery(QStringLiteral("replace"), Captions::Skip);
     win.w.CmdCopy->click();
     const auto q = win.messages.questions();
@@ -299,7 +299,7 @@ class TestTransfer : public QObject {
     // A source gone since the list was read.
     QFile::remove(from.path(QStringLiteral("a.jpg")));
     win.messages.clear();
-    Window::select(win.w.File1, {QStringLiteral("a.jpg")});
+    Window::select(&win.w.Files1, {QStringLiteral("a.jpg")});
     win.messages.answerNext(QStringLiteral("transferError"), Captions::Skip);
     win.w.CmdMove->click();
     const auto e = win.messages.questions();
@@ -321,7 +321,7 @@ class TestTransfer : public QObject {
     makeStamped(to, {QStringLiteral("a.jpg=old-a")});
     Window win;
     win.show(left.path(), right.path());
-    Window::select(win.w.File1, {QStringLiteral("a.jpg")});
+    Window::select(&win.w.Files1, {QStringLiteral("a.jpg")});
     QVERIFY(from.stamp(QStringLiteral("a.jpg"), kNew));
     const qint64 size = QFileInfo(from.path(QStringLiteral("a.jpg"))).size();
     std::function<QWidget *(QWidget *)> build;
@@ -376,7 +376,7 @@ class TestTransfer : public QObject {
     QVERIFY(to.make({QStringLiteral("a.jpg=old-a")}));
     Window win;
     win.show(left.path(), right.path());
-    Window::select(win.w.File1, {QStringLiteral("a.jpg")});
+    Window::select(&win.w.Files1, {QStringLiteral("a.jpg")});
     bool progressShown = false;
     win.messages.onShow = [&](const rbtest::RecordingMessages::Shown &shown) {
       if (!shown.question) return;
@@ -405,7 +405,8 @@ class TestTransfer : public QObject {
     }
     Window win;
     win.show(left.path(), right.path());
-    Window::select(win.w.File1, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+    Window::select(&win.w.Files1,
+                   {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
 
     QElapsedTimer clock;
     qint64 shownAt = -1, cancelledAt = -1;
@@ -472,8 +473,8 @@ class TestTransfer : public QObject {
     }
     Window win;
     win.show(left.path(), right.path());
-    QCOMPARE(win.w.File1->ListCount(), 1);
-    win.w.File1->setSelected(0, true);
+    QCOMPARE(win.w.Files1.ListCount(), 1);
+    win.w.Files1.setSelected(0, true);
     win.messages.answerNext(QStringLiteral("replace"), Captions::KeepBoth);
     win.w.CmdMove->click();
     QCOMPARE(win.messages.faults(), QStringList());
@@ -517,8 +518,8 @@ class TestTransfer : public QObject {
     }
     Window win;
     win.show(dir.path(), dir.path());
-    QCOMPARE(win.w.File2->ListCount(), names.size());
-    for (int i = 0; i < win.w.File2->ListCount(); ++i) win.w.File2->setSelected(i, true);
+    QCOMPARE(win.w.Files2.ListCount(), names.size());
+    for (int i = 0; i < win.w.Files2.ListCount(); ++i) win.w.Files2.setSelected(i, true);
     win.messages.answerNext(QStringLiteral("trash"), Captions::Yes);
     win.w.CmdDeleat->click();
     QCOMPARE(win.messages.faults(), QStringList());
@@ -528,8 +529,8 @@ class TestTransfer : public QObject {
     QCOMPARE(q[0].answers, (QStringList{Captions::Yes, Captions::No}));
     QCOMPARE(q[0].enterAnswer, Captions::Yes);
     QCOMPARE(q[0].escapeAnswer, Captions::No);
-    QCOMPARE(win.w.File2->ListCount(), 0);
-    QCOMPARE(win.w.File1->ListCount(), names.size());  // only the right list is read again
+    QCOMPARE(win.w.Files2.ListCount(), 0);
+    QCOMPARE(win.w.Files1.ListCount(), names.size());  // only the right list is read again
     const QStringList listed = rbtest::trashList(dir.path());
     QCOMPARE(listed.size(), names.size());
     if (!rbtest::PortableLayer() && names.front().contains('\xff')) {
@@ -559,8 +560,8 @@ class TestTransfer : public QObject {
     for (const char *content : {"first", "second"}) {
       QVERIFY(tree.make({QStringLiteral("twice.jpg=") + QLatin1String(content)}));
       win.show(dir.path(), dir.path());
-      win.w.File2->Refresh();
-      win.w.File2->setSelected(0, true);
+      win.w.Files2.Refresh();
+      win.w.Files2.setSelected(0, true);
       win.messages.answerNext(QStringLiteral("trash"), Captions::Yes);
       win.w.CmdDeleat->click();
     }
@@ -609,8 +610,8 @@ class TestTransfer : public QObject {
     if (noTrash) QVERIFY(FileTree(volume.path()).make({QStringLiteral(".Trash-%1=x").arg(::getuid())}));
     Window win;
     win.show(photos, photos);
-    win.w.File2->setSelected(0, true);
-    win.w.File2->setSelected(1, true);
+    win.w.Files2.setSelected(0, true);
+    win.w.Files2.setSelected(1, true);
     win.script(answers);
     win.w.CmdDeleat->click();
     QCOMPARE(win.messages.faults(), QStringList());
@@ -695,7 +696,7 @@ class TestTransfer : public QObject {
     QVERIFY(FileTree(left.path()).make(lines));
     Window win;
     win.show(left.path(), right.path());
-    for (int i : picked) win.w.File1->setSelected(i, true);
+    for (int i : picked) win.w.Files1.setSelected(i, true);
     win.w.CmdCopy->click();
     QCOMPARE(win.calls.records.size(), 1);
     const auto &op = win.calls.records.front();
@@ -712,8 +713,8 @@ class TestTransfer : public QObject {
                       ".jpg";
     QCOMPARE(FileModule1::NamesOf(op.pFrom), expected);
     QCOMPARE(FileTree(right.path()).read().size(), picked.size());
-    QCOMPARE(win.w.File2->ListCount(), picked.size());  // the right list read again
-    for (int i = 0; i < win.w.File1->ListCount(); ++i) QVERIFY(!win.w.File1->Selected(i));  // and the left
+    QCOMPARE(win.w.Files2.ListCount(), picked.size());  // the right list read again
+    for (int i = 0; i < win.w.Files1.ListCount(); ++i) QVERIFY(!win.w.Files1.Selected(i));  // and the left
   }
 };
 

@@ -6,7 +6,6 @@
 #include "PlatformLayer.h"
 #include "TrashCli.h"
 #include "toolkit/Failure.h"
-#include "toolkit/IndexPointModule.h"
 
 #include <QAction>
 #include <QPointer>
@@ -15,7 +14,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-using rb::IndexPointModule::IndexPoint;
 using rbtest::near;
 using rbtest::TestDir;
 
@@ -65,7 +63,7 @@ struct InView {
   Window win;
   explicit InView(int files) {
     makePictures(dir, files);
-    win.w.Dir2->setPath(dir.path());
+    win.w.SetRightFolder(dir.path());
     win.viewMode();
   }
 };
@@ -76,7 +74,7 @@ struct Zoomed {
   Window win;
   explicit Zoomed(const QByteArray &file) {
     rbtest::writeBytes(dir.file(QStringLiteral("z.jpg")), file);
-    win.w.Dir2->setPath(dir.path());
+    win.w.SetRightFolder(dir.path());
     win.viewMode();
     win.doubleClickPicture();
   }
@@ -195,7 +193,7 @@ class TestView : public QObject {
     makePictures(dir, files);
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     if (quick) w.Dousa->Item(1)->trigger();
     if (picked >= 0) win.pickInFile2(picked);
     win.messages.clear();
@@ -209,13 +207,13 @@ class TestView : public QObject {
     const QString entered = shownControls(w);
     QCOMPARE(entered, withShown(entered, on));
     if (position.isEmpty()) {
-      QCOMPARE(w.File3->ListIndex(), -1);
+      QCOMPARE(w.Files3.ListIndex(), -1);
       QVERIFY(w.Image1->Picture().isNull());
     } else {
       QCOMPARE(win.position(), position);
       const int shown = position.section(QLatin1Char('/'), 0, 0).toInt() - 1;
-      QCOMPARE(w.File3->ListIndex(), shown);
-      QCOMPARE(IndexPoint, shown);
+      QCOMPARE(w.Files3.ListIndex(), shown);
+      QCOMPARE(w.state.IndexPoint, shown);
       QVERIFY(near(win.shownColour(), Colours[shown]));
       QCOMPARE(w.state.ViewPath, dir.path());
     }
@@ -232,7 +230,7 @@ class TestView : public QObject {
     QCOMPARE(left, withShown(left, back));
     if (files > 0) {
       const int shown = position.section(QLatin1Char('/'), 0, 0).toInt() - 1;
-      QVERIFY(w.File2->Selected(shown));
+      QVERIFY(w.Files2.Selected(shown));
       QCOMPARE(w.LabelFileSize2->Caption(),
                QStringLiteral("%1KB").arg(QFileInfo(dir.file(nameOf(shown))).size() / 1024));
     }
@@ -264,7 +262,7 @@ class TestView : public QObject {
     makePictures(dir, 5);
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.pickInFile2(4);
     for (int i : {3, 4}) QVERIFY(QFile::remove(dir.file(nameOf(i))));
     win.messages.clear();
@@ -286,8 +284,8 @@ class TestView : public QObject {
     for (int i = 0; i < 6; ++i) win.next();
     QCOMPARE(win.position(), QStringLiteral("7/9"));
     win.viewMode();
-    QCOMPARE(w.File2->ListIndex(), 6);
-    for (int i = 0; i < 9; ++i) QCOMPARE(w.File2->Selected(i), i == 6);
+    QCOMPARE(w.Files2.ListIndex(), 6);
+    for (int i = 0; i < 9; ++i) QCOMPARE(w.Files2.Selected(i), i == 6);
   }
 
   // ---- next and previous ----
@@ -320,17 +318,17 @@ class TestView : public QObject {
     makePictures(dir, files);
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.viewMode();
     if (start >= 0)
-      w.File3->setListIndex(start);
+      w.Files3.setListIndex(start);
     else
-      w.File3->Refresh();  // listed again: nothing selected
+      w.Files3.Refresh();  // listed again: nothing selected
     for (QChar s : steps) s == QLatin1Char('n') ? win.next() : win.previous();
     QCOMPARE(win.position(), position);
     const int shown = position.section(QLatin1Char('/'), 0, 0).toInt() - 1;
-    QCOMPARE(w.File3->ListIndex(), shown);
-    QCOMPARE(IndexPoint, shown);
+    QCOMPARE(w.Files3.ListIndex(), shown);
+    QCOMPARE(w.state.IndexPoint, shown);
     QCOMPARE(w.state.LastListCount, files);
     QVERIFY(near(win.shownColour(), Colours[shown]));
     QVERIFY2(win.messages.shown.isEmpty(), qPrintable(win.messages.texts().join(QLatin1Char('\n'))));
@@ -348,7 +346,7 @@ class TestView : public QObject {
     TestDir dir;
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.viewMode();
     w.state.LastListCount = 7;
     forward ? win.next() : win.previous();
@@ -357,7 +355,7 @@ class TestView : public QObject {
     QCOMPARE(win.messages.shown.first().icon, rb::MessageIcon::None);
     QCOMPARE(win.messages.shown.first().title, QString());  // the program's title
     QCOMPARE(w.state.LastListCount, 0);
-    QCOMPARE(w.File3->ListIndex(), -1);
+    QCOMPARE(w.Files3.ListIndex(), -1);
     QVERIFY(!w.LblFileSousu->isVisibleTo(&w));
     QCOMPARE(w.LblFileSousu->Caption(), QString());
   }
@@ -381,10 +379,10 @@ class TestView : public QObject {
     makePictures(shown, 2);
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(afterFolderChange ? shown.path() : empty.path());
+    w.SetRightFolder(afterFolderChange ? shown.path() : empty.path());
     win.viewMode();
-    if (afterFolderChange) w.Dir2->setPath(empty.path());
-    QCOMPARE(w.File3->ListIndex(), -1);
+    if (afterFolderChange) w.SetRightFolder(empty.path());
+    QCOMPARE(w.Files3.ListIndex(), -1);
     if (byKey)
       QTest::keyClick(w.File3, Qt::Key_Return);
     else
@@ -402,17 +400,17 @@ class TestView : public QObject {
     rbtest::writeBytes(dir.file(nameOf(1)), rbtest::encodePicture(rbtest::photoLike(700, 500), "jpeg", 95));
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.viewMode();
     win.next();
     QCOMPARE(w.LabelFileSize->Caption(),
              QStringLiteral("%1KB").arg(QFileInfo(dir.file(nameOf(1))).size() / 1024));
     const QRgb before = win.shownColour();
-    w.Dir2->setPath(other.path());
+    w.SetRightFolder(other.path());
     for (QWidget *l : {static_cast<QWidget *>(w.LabelFileSize), static_cast<QWidget *>(w.LblNaname),
                        static_cast<QWidget *>(w.LblFileCount), static_cast<QWidget *>(w.LblFileSousu)})
       QVERIFY(!l->isVisibleTo(&w));
-    QCOMPARE(IndexPoint, 0);
+    QCOMPARE(w.state.IndexPoint, 0);
     QCOMPARE(win.shownColour(), before);
     win.next();
     QCOMPARE(win.position(), QStringLiteral("1/3"));
@@ -450,7 +448,7 @@ class TestView : public QObject {
     Window win;
     auto &w = win.w;
     w.Kaku->Item(extension)->trigger();
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.viewMode();
     QCOMPARE(win.position(), QStringLiteral("1/2"));
     QVERIFY(win.messages.shown.isEmpty());
@@ -465,7 +463,7 @@ class TestView : public QObject {
     QCOMPARE(win.position(), QStringLiteral("2/2"));
     QCOMPARE(w.LabelFileSize->Caption(), QStringLiteral("%1KB").arg(content.size() / 1024));
     QVERIFY(near(win.shownColour(), Colours[0]));
-    QCOMPARE(IndexPoint, 0);
+    QCOMPARE(w.state.IndexPoint, 0);
   }
 
   // A file deleted by another program since the list was read: reported when its size is
@@ -485,7 +483,7 @@ class TestView : public QObject {
     QCOMPARE(win.position(), QStringLiteral("2/3"));
     QCOMPARE(w.LabelFileSize->Caption(), sizeBefore);
     QVERIFY(near(win.shownColour(), Colours[0]));
-    QCOMPARE(IndexPoint, 0);
+    QCOMPARE(w.state.IndexPoint, 0);
     win.next();  // and the program goes on
     QCOMPARE(win.position(), QStringLiteral("3/3"));
     QVERIFY(near(win.shownColour(), Colours[2]));
@@ -504,7 +502,7 @@ class TestView : public QObject {
     ::close(fd);
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.viewMode();
     QVERIFY2(win.messages.shown.isEmpty(), qPrintable(win.messages.texts().join(QLatin1Char('\n'))));
     QCOMPARE(win.position(), QStringLiteral("1/1"));
@@ -525,7 +523,7 @@ class TestView : public QObject {
     rbtest::writeBytes(dir.file(QStringLiteral("portrait.jpg")), rbtest::withExifOrientation(jpeg, 6));
     Window win;
     auto &w = win.w;
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.viewMode();
     QCOMPARE(w.Image1->Picture().Size(), QSize(200, 300));
     const QImage shown = w.Image1->grab().toImage();
@@ -584,7 +582,7 @@ class TestView : public QObject {
     InView view(files);
     auto &[dir, win] = view;
     auto &w = win.w;
-    w.File3->setListIndex(shown);
+    w.Files3.setListIndex(shown);
     win.messages.answerNext(QStringLiteral("trash"), yes ? rb::Captions::Yes : rb::Captions::No);
     win.click(w.CmdDeleatView);
 
@@ -596,15 +594,15 @@ class TestView : public QObject {
     const QString gone = dir.file(nameOf(shown));
     QCOMPARE(QFile::exists(gone), !yes);
     QCOMPARE(rbtest::trashList(dir.path()), yes ? QStringList{gone} : QStringList{});
-    QCOMPARE(w.File3->ListCount(), yes ? files - 1 : files);
-    QCOMPARE(w.state.LastListCount, w.File3->ListCount());
+    QCOMPARE(w.Files3.ListCount(), yes ? files - 1 : files);
+    QCOMPARE(w.state.LastListCount, w.Files3.ListCount());
     QCOMPARE(win.position(), after);
     QVERIFY(near(win.shownColour(), Colours[colour]));
-    if (w.File3->ListCount() == 0) {
-      QCOMPARE(w.File3->ListIndex(), -1);
+    if (w.Files3.ListCount() == 0) {
+      QCOMPARE(w.Files3.ListIndex(), -1);
     } else {
-      QCOMPARE(IndexPoint, w.File3->ListIndex());
-      QCOMPARE(w.File3->FileName(), nameOf(yes && shown < files - 1 ? shown + 1 : yes ? 0 : shown));
+      QCOMPARE(w.state.IndexPoint, w.Files3.ListIndex());
+      QCOMPARE(w.Files3.FileName(), nameOf(yes && shown < files - 1 ? shown + 1 : yes ? 0 : shown));
     }
     if (yes) QVERIFY(rbtest::trashRestore(dir.path()));  // and the desktop gives it back
     QVERIFY(QFile::exists(gone));
@@ -616,8 +614,8 @@ class TestView : public QObject {
     InView view(3);
     auto &[dir, win] = view;
     auto &w = win.w;
-    w.File3->Refresh();
-    QCOMPARE(w.File3->ListIndex(), -1);
+    w.Files3.Refresh();
+    QCOMPARE(w.Files3.ListIndex(), -1);
     const QString before = win.position();
     win.click(w.CmdDeleatView);
     QVERIFY2(win.messages.shown.isEmpty(), qPrintable(win.messages.texts().join(QLatin1Char('\n'))));
@@ -770,6 +768,11 @@ class TestView : public QObject {
     QCOMPARE(at(5, 250), QColor(0, 255, 0));
     // The viewport's inner corner is the canvas's; the border stays the viewport's.
     QCOMPARE(viewport->mapTo(k->Picture1, QPoint(0, 0)), QPoint(2, 2));
+    // The zoom toggle scrolls back to the top left: the canvas follows its bars there.
+    QTest::mouseClick(k->CmdZoom, Qt::LeftButton);
+    QCOMPARE(k->HScroll1->Value(), 0);
+    QCOMPARE(k->VScroll1->Value(), 0);
+    QCOMPARE(k->Picture2->pos(), QPoint(0, 0));
   }
 
   // A second double-click: the same window, the natural size, the scroll position kept.
@@ -850,7 +853,7 @@ class TestView : public QObject {
     Window win;
     auto &w = win.w;
     w.Kaku->Item(4)->trigger();
-    w.Dir2->setPath(dir.path());
+    w.SetRightFolder(dir.path());
     win.viewMode();
     QCOMPARE(win.messages.shown.size(), 1);
     win.doubleClickPicture();

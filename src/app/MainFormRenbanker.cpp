@@ -1,15 +1,13 @@
 #include "MainFormRenbanker.h"
 
-#include "NumberingChoices.h"
 #include "Pictures.h"
-#include "RememberedFolders.h"
+#include "Settings.h"
 #include "WindowAnimation.h"
 #include "platform/FileSystem.h"
 #include "platform/HandOver.h"
 #include "platform/InstanceLock.h"
 #include "toolkit/Failure.h"
 #include "toolkit/FolderFailure.h"
-#include "toolkit/IndexPointModule.h"
 #include "toolkit/RunGuard.h"
 #include "toolkit/Window.h"
 
@@ -23,17 +21,23 @@ namespace rb {
 
 MainFormRenbanker::MainFormRenbanker(Seams seams, QWidget *parent)
     : QMainWindow(parent), m_seams(seams), m_dispatch(seams.messages, this) {
-  IndexPointModule::IndexPoint = 0;
+  // What a listing had to leave out (entries that could not be looked at) is told
+  // through this window.
+  const auto tell = [this](const QString &text) { m_dispatch.Tell(text); };
+  for (FileListModel *files : {&Files1, &Files2, &Files3}) files->setTeller(tell);
+  for (FolderTreeModel *folders : {&Folders1, &Folders2}) folders->setTeller(tell);
   setWindowTitle(QStringLiteral("Renbanker"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setFont(ProgramFont(9.75));
   buildMenus();
   buildControls();
-  m_panes = std::make_unique<PaneCommands>(PaneLists{*Drive1, *Dir1, *File1},
-                                           PaneLists{*Drive2, *Dir2, *File2}, *LabelFileSize2, state);
+  m_panes = std::make_unique<PaneCommands>(
+      Pane{*Drive1, Folders1, Files1, [this] { Drive1_Change(); }, [this] { Dir1_Change(); }},
+      Pane{*Drive2, Folders2, Files2, [this] { Drive2_Change(); }, [this] { Dir2_Change(); }},
+      *LabelFileSize2, state);
   m_menus =
-      std::make_unique<MenuCommands>(MenuControls{*Kaku, *Dousa, *File1, *File2, *File3, *CmdCopy, *CmdMove,
+      std::make_unique<MenuCommands>(MenuControls{*Kaku, *Dousa, Files1, Files2, Files3, *CmdCopy, *CmdMove,
                                                   *CmdQuiqCopy, *CmdQuiqMove, *LblHyoujyun, *LblQuiq},
                                      state, seams.messages, this);
   m_numbering =
@@ -43,9 +47,8 @@ MainFormRenbanker::MainFormRenbanker(Seams seams, QWidget *parent)
   m_viewLabels = std::make_unique<view::ViewLabels>(
       view::ViewLabels{*LabelFileSize, *LblFileCount, *LblNaname, *LblFileSousu});
   m_viewScreen = std::make_unique<MainViewScreen>(*this);
-  m_view = std::make_unique<view::ViewMode>(*m_viewScreen, state, seams.messages, this);
-  m_newFolder = std::make_unique<transfer::NewFolder>(
-      transfer::NewFolderControls{*this, state, *Dir2, *File2, seams.messages});
+  m_view = std::make_unique<view::ViewMode>(*m_viewScreen, seams.messages, this);
+  m_newFolder = std::make_unique<transfer::NewFolder>(seams.messages);
   wire();
 }
 
@@ -134,7 +137,7 @@ bool MainFormRenbanker::Form_Load() {
   // The first extension and the standard mode checked in the menus.
   m_menus->SetStartChoices();
   // The numbering order and the companions as the last exit left them.
-  const NumberingChoices::Choices numbering = NumberingChoices::Stored();
+  const Settings::Numbering numbering = Settings::StoredNumbering();
   setNumberingChoices(numbering.order, numbering.companions);
   // The numbering row at its defaults (the digit bar's Change sets DigitCount and its text).
   m_dispatch.untrapped([&] { m_numbering->SetDefaults(); });
@@ -144,13 +147,9 @@ bool MainFormRenbanker::Form_Load() {
   // restore. A folder of the command line takes the right pane's place; one that cannot
   // be opened is told, and the remembered one follows.
   bool leftRestored = false;
-  const auto restoreRight = [&] {
-    const QString right = RememberedFolders::Right(state.SavedPath2);
-    if (!right.isEmpty()) Dir2->setPath(right);
-  };
+  const auto restoreRight = [&] { SetRightFolder(Settings::RightFolder(state.SavedPath2)); };
   m_dispatch.trapped([&] {
-    const QString left = RememberedFolders::Left(state.SavedPath1);
-    if (!left.isEmpty()) Dir1->setPath(left);
+    SetLeftFolder(Settings::LeftFolder(state.SavedPath1));
     leftRestored = true;
     if (m_startFolder.isEmpty()) restoreRight();
   });
@@ -160,7 +159,7 @@ bool MainFormRenbanker::Form_Load() {
 }
 
 bool MainFormRenbanker::openFolderOnRight(const QString &folder) {
-  const std::optional<Failure> failed = Dispatcher::Catch([&] { Dir2->setPath(folder); });
+  const std::optional<Failure> failed = Dispatcher::Catch([&] { SetRightFolder(folder); });
   if (!failed) return true;
   tellStartFolderRefused(*failed);
   return false;
@@ -215,13 +214,12 @@ void MainFormRenbanker::FileEnd_Click() {
 
 void MainFormRenbanker::exitProgram() {
   AnimateClosing(*this, state);
-  state.SavedPath1 = Dir1->Path();
-  state.SavedPath2 = Dir2->Path();
+  state.SavedPath1 = Folders1.Path();
+  state.SavedPath2 = Folders2.Path();
   // The user asked to leave: a store that cannot be written is told (which file, why),
   // and the program ends all the same, the folders of the last good exit kept.
   if (const std::optional<Failure> failed = Dispatcher::Catch([&] {
-        RememberedFolders::Store(state.SavedPath1, state.SavedPath2);
-        NumberingChoices::Store({numberingOrder(), companions()});
+        Settings::Store(state.SavedPath1, state.SavedPath2, {numberingOrder(), companions()});
       }))
     m_seams.messages.show(
         this, failed->description() + QStringLiteral("。開いていたフォルダーは次の起動に引き継がれません"),
@@ -239,23 +237,32 @@ void MainFormRenbanker::closeEvent(QCloseEvent *event) {
 void MainFormRenbanker::unloadZoomWindow() { m_view->CloseZoom(); }
 
 // ---- Pane wiring ----
+// Each runs when the user changes the list, or when the code that set the list's path
+// calls it because the path changed.
+
+void MainFormRenbanker::SetLeftFolder(const QString &pathOrDrive) {
+  if (Folders1.setPath(pathOrDrive)) Dir1_Change();
+}
+void MainFormRenbanker::SetRightFolder(const QString &pathOrDrive) {
+  if (Folders2.setPath(pathOrDrive)) Dir2_Change();
+}
 
 void MainFormRenbanker::Drive1_Change() {
-  m_dispatch.trapped([&] { Dir1->setPath(Drive1->Drive()); });
+  m_dispatch.trapped([&] { SetLeftFolder(Drive1->Drive()); });
 }
 void MainFormRenbanker::Drive2_Change() {
-  m_dispatch.trapped([&] { Dir2->setPath(Drive2->Drive()); });
+  m_dispatch.trapped([&] { SetRightFolder(Drive2->Drive()); });
 }
 void MainFormRenbanker::Dir1_Change() {
-  m_dispatch.trapped([&] { File1->setPath(Dir1->Path()); });
+  m_dispatch.trapped([&] { Files1.setPath(Folders1.Path()); });
 }
 
 void MainFormRenbanker::Dir2_Change() {
   m_dispatch.trapped([&] {
-    File2->setPath(Dir2->Path());
-    File3->setPath(Dir2->Path());
+    Files2.setPath(Folders2.Path());
+    Files3.setPath(Folders2.Path());
     m_viewLabels->HideAll();
-    IndexPointModule::IndexPoint = 0;
+    state.IndexPoint = 0;
   });
 }
 

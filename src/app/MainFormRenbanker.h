@@ -1,6 +1,8 @@
 #pragma once
 
+#include "MainFormState.h"
 #include "MainViewScreen.h"
+#include "MainWindowDelegate.h"
 #include "MenuCommands.h"
 #include "NumberingRow.h"
 #include "PaneCommands.h"
@@ -13,8 +15,9 @@
 #include "toolkit/Dispatcher.h"
 #include "toolkit/DriveListBox.h"
 #include "toolkit/FileListBox.h"
+#include "toolkit/FileListModel.h"
+#include "toolkit/FolderTreeModel.h"
 #include "toolkit/ImageBox.h"
-#include "toolkit/MainFormState.h"
 #include "toolkit/MenuItemArray.h"
 #include "toolkit/MessageSink.h"
 #include "toolkit/ProgressBar.h"
@@ -71,6 +74,11 @@ class MainFormRenbanker : public QMainWindow {
   MainFormState state;
   Dispatcher &dispatcher() { return m_dispatch; }
 
+  // ---- what the lists show and the commands read ----
+  FileListModel Files1{FileListModel::Selection::Extended}, Files2{FileListModel::Selection::Extended};
+  FileListModel Files3{FileListModel::Selection::Single};  // the view list: the right folder, one entry
+  FolderTreeModel Folders1, Folders2;
+
   // ---- controls (public, as the other windows and commands use them) ----
   DriveListBox *Drive1, *Drive2;
   DirListBox *Dir1, *Dir2;
@@ -104,9 +112,16 @@ class MainFormRenbanker : public QMainWindow {
 
   // ---- other windows ----
   rename::HenkancyuNotice FrmHenkancyu{this};  // the notice of long renames
-  view::ViewMode &View() { return *m_view; }   // view mode and its zoom window
+  // What the long runs ask of this window: its questions, its notice.
+  JobDelegate &Delegate() { return m_delegate; }
+  view::ViewMode &View() { return *m_view; }  // view mode and its zoom window
   // The dates taken read this session, by file.
   const rename::TakenDates &TakenDatesRead() const { return m_takenDates; }
+
+  // A pane's folder list set by code, and the wiring that follows when its folder changed
+  // (Dir1_Change, Dir2_Change). Fails as the folder list does, before anything follows.
+  void SetLeftFolder(const QString &pathOrDrive);
+  void SetRightFolder(const QString &pathOrDrive);
 
   // ---- handlers ----
   // Start and end of the program
@@ -177,18 +192,25 @@ class MainFormRenbanker : public QMainWindow {
   void listenForFolders();
   void showHandedFolder();
   void unloadZoomWindow();
-  rename::RenameTarget renameTarget();
+  rename::RenameJob renameJob();
+  rename::RenameRequest renameRequest() const;
   void renamed(const rename::RenameOutcome &outcome);
+  void refreshListsOf(const std::vector<QString> &folders);
+  // A view command run with the window's state and its result written back.
+  template <class Command>
+  void runView(Command command, bool trapped);
+  view::ViewRequest viewRequest() const;
   // The numbering menu's choices, as its checks show them.
   rename::NumberingOrder numberingOrder() const;
   rename::Companions companions() const;
   void setNumberingChoices(rename::NumberingOrder order, rename::Companions companions);
   rename::JournalRunTarget journalTarget();
-  void folderRenamed(const QString &folder);
+  void journalDone(const rename::JournalOutcome &done);
   void updateUndoItem();
   bool refusedInViewMode();
 
   Seams m_seams;
+  MainWindowDelegate m_delegate{*this, m_seams.messages, FrmHenkancyu};
   bool m_iconGiven = false;
   QString m_startProblem;  // why the panes could not start on the home folder
   QString m_startFolder;   // of the command line

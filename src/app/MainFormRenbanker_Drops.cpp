@@ -77,7 +77,7 @@ void MainFormRenbanker::copyDroppedFiles(const QList<QByteArray> &files) {
   if (RunGuard::Running()) return;
   m_dispatch.untrapped([&] {
     using namespace transfer::FileModule1;
-    state.DestPath = NormalizeFolderPath(File2->Path());
+    state.DestPath = NormalizeFolderPath(Files2.Path());
     SHFILEOPSTRUCT op;
     op.hwnd = quintptr(winId());
     op.wFunc = FO_COPY;
@@ -85,8 +85,8 @@ void MainFormRenbanker::copyDroppedFiles(const QList<QByteArray> &files) {
     op.pFrom += '\0';
     op.pTo = platform::nativeFullName(state.DestPath, QByteArray()) + QByteArray(2, '\0');
     SHFileOperationA(op, Caller{this, m_seams.messages, m_seams.fileOperations});
-    File1->Refresh();
-    File2->Refresh();
+    Files1.Refresh();
+    Files2.Refresh();
   });
 }
 

@@ -97,8 +97,8 @@ void MainFormRenbanker::buildControls() {
 
   // Left pane
   Drive1 = place(new DriveListBox(w), 120, 120, 2415, 300);
-  Dir1 = place(new DirListBox(w), 120, 430, 2415, 1350);
-  File1 = place(new FileListBox(FileListBox::SelectionMode::Extended, w), 120, 1790, 2415, 2970);
+  Dir1 = place(new DirListBox(Folders1, w), 120, 430, 2415, 1350);
+  File1 = place(new FileListBox(Files1, w), 120, 1790, 2415, 2970);
   Image1 = place(new ImageBox(w), 120, 1800, 2415, 2895);
   Image1->setStretch(true);
   Image1->setFrameShape(QFrame::Box);
@@ -108,9 +108,9 @@ void MainFormRenbanker::buildControls() {
 
   // Right pane
   Drive2 = place(new DriveListBox(w), 3240, 120, 2415, 300);
-  Dir2 = place(new DirListBox(w), 3240, 430, 2415, 1350);
-  File2 = place(new FileListBox(FileListBox::SelectionMode::Extended, w), 3240, 1790, 2415, 2970);
-  File3 = place(new FileListBox(FileListBox::SelectionMode::Single, w), 3240, 1790, 2415, 2970);
+  Dir2 = place(new DirListBox(Folders2, w), 3240, 430, 2415, 1350);
+  File2 = place(new FileListBox(Files2, w), 3240, 1790, 2415, 2970);
+  File3 = place(new FileListBox(Files3, w), 3240, 1790, 2415, 2970);
   File3->hide();
 
   // Between the panes
@@ -214,12 +214,12 @@ void MainFormRenbanker::buildControls() {
   for (Label *l : w->findChildren<Label *>()) l->fitToText();
 
   // The folders the toolkit gives the panes when the window loads: the home folder (or
-  // the nearest readable one above it), on the drive that holds it. Set before the
-  // wiring, so no handler runs for them; what kept the home folder away is told at load.
+  // the nearest readable one above it), on the drive that holds it; what kept the home
+  // folder away is told at load.
   const StartFolder::Choice start = StartFolder::Choose();
   m_startProblem = start.problem;
-  for (DirListBox *dir : {Dir1, Dir2}) dir->setPath(start.folder);
-  for (FileListBox *list : {File1, File2, File3}) {
+  for (FolderTreeModel *folders : {&Folders1, &Folders2}) folders->setPath(start.folder);
+  for (FileListModel *list : {&Files1, &Files2, &Files3}) {
     // A file list starts out on the home folder; where that cannot be read, the list is
     // moved before the pattern makes it read its folder.
     if (!start.problem.isEmpty()) list->setPath(start.folder);

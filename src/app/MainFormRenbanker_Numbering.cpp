@@ -10,35 +10,39 @@ void MainFormRenbanker::VScrollKetasu_Change() {
   m_dispatch.untrapped([&] { m_numbering->DigitBarChanged(); });
 }
 void MainFormRenbanker::CmdKaishibanReset_Click() {
-  m_dispatch.untrapped([&] { m_numbering->Reset(*LabelFileSize2, *File1, *File2); });
+  m_dispatch.untrapped([&] { m_numbering->Reset(*LabelFileSize2, Files1, Files2); });
 }
 
+// The folder is opened and read while the request is read from the row and the list.
 void MainFormRenbanker::CmdRename_Click() {
-  m_dispatch.trapped([&] { renamed(rename::BatchRename(renameTarget()).Run()); });
+  m_dispatch.trapped([&] {
+    rename::FolderReading reading(Files2.Path());
+    renamed(rename::BatchRename(renameJob()).Run(renameRequest(), reading));
+  });
   updateUndoItem();
 }
 
-// What a run ended with, shown: a run that did every step moves the start number on and
-// reads its folder again.
+// What a run ended with, written into the window's state and shown: a run that did every
+// step moves the start number on, reads its folder again and closes the notice; a run
+// that brought a recorded one to its end instead reads the lists of that folder again and
+// tells how it went.
 void MainFormRenbanker::renamed(const rename::RenameOutcome &outcome) {
-  if (outcome.failure) throw *outcome.failure;
+  if (outcome.currentNumber) state.CurrentNumber = *outcome.currentNumber;
+  if (outcome.digitCount) state.DigitCount = *outcome.digitCount;
+  if (outcome.destPath) state.DestPath = *outcome.destPath;
+  journalDone({outcome.changedFolders, outcome.tell, outcome.failure});
   if (!outcome.nextStart) return;
   m_numbering->ShowNextStart(*outcome.nextStart);
-  if (File2->Path() == outcome.renamedFolder) File2->Refresh();
-  FrmHenkancyu.Unload();
+  if (Files2.Path() == outcome.renamedFolder) Files2.Refresh();
+  m_delegate.UnloadNotice();
 }
 
-rename::RenameTarget MainFormRenbanker::renameTarget() {
-  return {*this,
-          state,
-          File2->Path(),
-          [this, order = numberingOrder()] { return m_numbering->Request(*File2, order); },
-          FrmHenkancyu,
-          m_seams.messages,
-          [this](const QString &folder) { folderRenamed(folder); },
-          m_seams.runProbe,
-          companions(),
-          &m_takenDates};
+rename::RenameRequest MainFormRenbanker::renameRequest() const {
+  return m_numbering->Request(Files2, numberingOrder());
+}
+
+rename::RenameJob MainFormRenbanker::renameJob() {
+  return {m_delegate, companions(), &m_takenDates, m_seams.runProbe};
 }
 
 }  // namespace rb

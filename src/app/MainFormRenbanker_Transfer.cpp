@@ -9,7 +9,7 @@ namespace rb {
 
 namespace {
 
-transfer::ListedFiles listed(FileListBox &list) {
+transfer::ListedFiles listed(const FileListModel &list) {
   transfer::ListedFiles files;
   files.path = list.Path();
   files.count = list.ListCount();
@@ -23,8 +23,8 @@ transfer::ListedFiles listed(FileListBox &list) {
 
 // A standard command's request, read from the window: the list it works on and the
 // right-hand folder.
-transfer::TransferRequest requestOf(MainFormRenbanker &w, FileListBox &from) {
-  return {&w, quintptr(w.winId()), listed(from), w.File2->Path()};
+transfer::TransferRequest requestOf(MainFormRenbanker &w, const FileListModel &from) {
+  return {&w, quintptr(w.winId()), listed(from), w.Files2.Path()};
 }
 
 void apply(MainFormRenbanker &w, const transfer::TransferResult &done) {
@@ -32,15 +32,15 @@ void apply(MainFormRenbanker &w, const transfer::TransferResult &done) {
   w.state.LastListCount = *done.listCount;
   if (done.sourcePath) w.state.SourcePath = *done.sourcePath;
   if (done.destPath) w.state.DestPath = *done.destPath;
-  if (done.refreshLeft) w.File1->Refresh();
-  if (done.refreshRight) w.File2->Refresh();
+  if (done.refreshLeft) w.Files1.Refresh();
+  if (done.refreshRight) w.Files2.Refresh();
 }
 
 // A quick pass: the bar is the one control it drives; the lists are read again here, and
 // what the pass has to tell comes after that.
 void quickPass(MainFormRenbanker &w, MessageSink &messages, bool move) {
   transfer::QuickTransfer quick(messages, *w.ProgressBar1);
-  const transfer::TransferRequest request = requestOf(w, *w.File1);
+  const transfer::TransferRequest request = requestOf(w, w.Files1);
   const transfer::QuickResult done = move ? quick.Move(request) : quick.Copy(request);
   // A failure of the lists' reading is told with what stopped the pass, if anything did.
   const std::optional<Failure> refreshed = Dispatcher::Catch([&] { apply(w, done.applied); });
@@ -53,27 +53,27 @@ void MainFormRenbanker::CmdCopy_Click() {
   m_dispatch.untrapped([&] {
     apply(
         *this,
-        transfer::StandardTransfer(m_seams.messages, m_seams.fileOperations).Copy(requestOf(*this, *File1)));
+        transfer::StandardTransfer(m_seams.messages, m_seams.fileOperations).Copy(requestOf(*this, Files1)));
   });
 }
 void MainFormRenbanker::CmdMove_Click() {
   m_dispatch.untrapped([&] {
     apply(
         *this,
-        transfer::StandardTransfer(m_seams.messages, m_seams.fileOperations).Move(requestOf(*this, *File1)));
+        transfer::StandardTransfer(m_seams.messages, m_seams.fileOperations).Move(requestOf(*this, Files1)));
   });
 }
 void MainFormRenbanker::CmdDeleat_Click() {
   m_dispatch.untrapped([&] {
     apply(*this, transfer::StandardTransfer(m_seams.messages, m_seams.fileOperations)
-                     .Delete(requestOf(*this, *File2)));
+                     .Delete(requestOf(*this, Files2)));
   });
 }
 
 void MainFormRenbanker::DeletePermanently() {
   m_dispatch.untrapped([&] {
     apply(*this, transfer::StandardTransfer(m_seams.messages, m_seams.fileOperations)
-                     .DeletePermanently(requestOf(*this, *File2)));
+                     .DeletePermanently(requestOf(*this, Files2)));
   });
 }
 
@@ -84,7 +84,15 @@ void MainFormRenbanker::CmdQuiqMove_Click() {
   m_dispatch.trapped([&] { quickPass(*this, m_seams.messages, true); });
 }
 void MainFormRenbanker::CmdMdir_Click() {
-  m_dispatch.trapped([&] { m_newFolder->CmdMdir_Click(); });
+  m_dispatch.trapped([&] {
+    const transfer::NewFolderResult done = m_newFolder->Run({Files2.Path(), this});
+    if (done.destPath) state.DestPath = *done.destPath;
+    if (done.refreshRight) {
+      Folders2.Refresh();
+      Files2.Refresh();
+    }
+    if (done.failure) throw *done.failure;
+  });
 }
 
 }  // namespace rb

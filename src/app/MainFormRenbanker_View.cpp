@@ -3,37 +3,57 @@
 #include "transfer/FileModule1.h"
 
 // View mode: the switch, the display of File3's entry, next and previous, the delete of
-// the shown file, the zoom window.
+// the shown file, the zoom window. Each command is handed the window's view state and
+// hands back what it changed, which is written into the state record here.
 namespace rb {
 
+view::ViewRequest MainFormRenbanker::viewRequest() const {
+  return {state.QuickMode, state.IndexPoint, state.ViewPath};
+}
+
+template <class Command>
+void MainFormRenbanker::runView(Command command, bool trapped) {
+  const auto work = [&] {
+    const view::ViewResult done = command(viewRequest());
+    if (done.viewMode) state.ViewMode = *done.viewMode;
+    if (done.indexPoint) state.IndexPoint = *done.indexPoint;
+    if (done.viewPath) state.ViewPath = *done.viewPath;
+    if (done.lastListCount) state.LastListCount = *done.lastListCount;
+    if (done.failure) throw *done.failure;
+  };
+  if (trapped)
+    m_dispatch.trapped(work);
+  else
+    m_dispatch.untrapped(work);
+}
+
 void MainFormRenbanker::CmdViewMode_Click() {
-  m_dispatch.trapped([&] { m_view->Switch(); });
+  runView([&](const view::ViewRequest &r) { return m_view->Switch(r); }, true);
 }
 void MainFormRenbanker::File3_Click() {
-  m_dispatch.trapped([&] { m_view->Display(); });
+  runView([&](const view::ViewRequest &r) { return m_view->Display(r); }, true);
 }
 void MainFormRenbanker::CmdNext_Click() {
-  m_dispatch.trapped([&] { m_view->Next(); });
+  runView([&](const view::ViewRequest &r) { return m_view->Next(r); }, true);
 }
 void MainFormRenbanker::CmdPrevious_Click() {
-  m_dispatch.trapped([&] { m_view->Previous(); });
+  runView([&](const view::ViewRequest &r) { return m_view->Previous(r); }, true);
 }
 // No error trap: what the file operation meets it reports itself.
 void MainFormRenbanker::CmdDeleatView_Click() {
-  m_dispatch.untrapped([&] {
-    m_view->DeleteShown([&](const QByteArray &fullName) {
-      using namespace transfer::FileModule1;
-      SHFILEOPSTRUCT op;
-      op.hwnd = quintptr(winId());
-      op.wFunc = FO_DELETE;
-      op.fFlags = FOF_ALLOWUNDO;
-      op.pFrom = fullName + '\0' + '\0';
-      SHFileOperationA(op, Caller{this, m_seams.messages, m_seams.fileOperations});  // its result is not read
-    });
-  });
+  const view::ViewMode::ShellDelete shellDelete = [&](const QByteArray &fullName) {
+    using namespace transfer::FileModule1;
+    SHFILEOPSTRUCT op;
+    op.hwnd = quintptr(winId());
+    op.wFunc = FO_DELETE;
+    op.fFlags = FOF_ALLOWUNDO;
+    op.pFrom = fullName + '\0' + '\0';
+    SHFileOperationA(op, Caller{this, m_seams.messages, m_seams.fileOperations});  // its result is not read
+  };
+  runView([&](const view::ViewRequest &r) { return m_view->DeleteShown(r, shellDelete); }, false);
 }
 void MainFormRenbanker::Image1_DblClick() {
-  m_dispatch.trapped([&] { m_view->OpenZoom(); });
+  runView([&](const view::ViewRequest &r) { return m_view->OpenZoom(r); }, true);
 }
 
 }  // namespace rb

@@ -12,14 +12,22 @@ void setShown(std::initializer_list<QWidget *> controls, bool shown) {
 
 }  // namespace
 
-FileListBox &MainViewScreen::ViewList() { return *w.File3; }
-FileListBox &MainViewScreen::FileList() { return *w.File2; }
+FileListModel &MainViewScreen::ViewList() { return w.Files3; }
+
+// The entry selected, then File2's click, as if the user had clicked it.
+void MainViewScreen::SelectInFileList(int index) {
+  if (w.Files2.ListCount() == 0) return;
+  w.Files2.setSelected(index, true);
+  w.File2_Click();
+}
 
 void MainViewScreen::RefreshLists() {
-  w.File1->Refresh();
-  w.File2->Refresh();
-  w.File3->Refresh();
+  w.Files1.Refresh();
+  w.Files2.Refresh();
+  w.Files3.Refresh();
 }
+
+void MainViewScreen::ReportError(const Failure &failure) { w.dispatcher().ErrorReport(failure); }
 
 bool MainViewScreen::PictureShown() const { return !w.Image1->isHidden(); }
 

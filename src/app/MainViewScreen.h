@@ -11,9 +11,10 @@ class MainViewScreen final : public view::ViewScreen {
  public:
   explicit MainViewScreen(MainFormRenbanker &window) : w(window) {}
 
-  FileListBox &ViewList() override;
-  FileListBox &FileList() override;
+  FileListModel &ViewList() override;
+  void SelectInFileList(int index) override;
   void RefreshLists() override;
+  void ReportError(const Failure &failure) override;
   bool PictureShown() const override;
   void ShowViewCommands() override;
   void ShowViewListAndPicture() override;

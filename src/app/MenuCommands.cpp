@@ -1,9 +1,10 @@
 #include "MenuCommands.h"
 
+#include "AppTexts.h"
+#include "MainFormState.h"
 #include "toolkit/CommandButton.h"
-#include "toolkit/FileListBox.h"
+#include "toolkit/FileListModel.h"
 #include "toolkit/Label.h"
-#include "toolkit/MainFormState.h"
 #include "toolkit/MenuItemArray.h"
 #include "toolkit/MessageSink.h"
 
@@ -60,8 +61,7 @@ void MenuCommands::ChooseExtension(int index) {
 
 void MenuCommands::ChooseMode(int index) {
   if (m_state.ViewMode) {
-    m_messages.show(m_owner, QStringLiteral("画像表示モードでは変更できません"), MessageIcon::Warning,
-                    QStringLiteral("画像表示モード"));
+    m_messages.show(m_owner, AppTexts::RefusedInViewMode, MessageIcon::Warning, AppTexts::ViewModeTitle);
     return;
   }
   checkOnly(c.Dousa, index);

@@ -5,7 +5,7 @@ class QWidget;
 namespace rb {
 
 class CommandButton;
-class FileListBox;
+class FileListModel;
 class Label;
 class MenuItemArray;
 class MessageSink;
@@ -14,7 +14,7 @@ struct MainFormState;
 // What the extension and operation-mode menus change on the main window.
 struct MenuControls {
   MenuItemArray &Kaku, &Dousa;
-  FileListBox &File1, &File2, &File3;
+  FileListModel &File1, &File2, &File3;
   // The two buttons of each pair share a place: the mode shows one of them.
   CommandButton &CmdCopy, &CmdMove, &CmdQuiqCopy, &CmdQuiqMove;
   Label &LblHyoujyun, &LblQuiq;

@@ -1,11 +1,11 @@
 #include "NumberingRow.h"
 
+#include "MainFormState.h"
 #include "platform/FileSystem.h"
 #include "rename/InSlices.h"
 #include "toolkit/Failure.h"
-#include "toolkit/FileListBox.h"
+#include "toolkit/FileListModel.h"
 #include "toolkit/Label.h"
-#include "toolkit/MainFormState.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/TextBox.h"
 
@@ -28,10 +28,8 @@ void NumberingRow::ShowNextStart(int next) {
   try {
     // The box shows the next number even when the bar is already there (a start number
     // typed by hand).
-    if (c.startBar.Value() == next)
-      StartBarChanged();
-    else
-      c.startBar.setValue(next);
+    c.startBar.setValue(next);
+    StartBarChanged();
   } catch (const Failure &f) {
     if (f.number() != Failure::InvalidPropertyValue) throw;
     const int lo = qMin(c.startBar.Min(), c.startBar.Max());
@@ -47,21 +45,21 @@ void NumberingRow::ShowNextStart(int next) {
 
 void NumberingRow::SetDefaults() {
   c.head.setText(QString());
-  c.startBar.setValue(1);
+  if (c.startBar.setValue(1)) StartBarChanged();
   c.start.setText(QStringLiteral("1"));
   c.tail.setText(QString());
-  c.digitBar.setValue(2);
+  if (c.digitBar.setValue(2)) DigitBarChanged();
   c.digits.setText(QStringLiteral("2"));
 }
 
-void NumberingRow::Reset(Label &selectionSize, FileListBox &left, FileListBox &right) {
+void NumberingRow::Reset(Label &selectionSize, FileListModel &left, FileListModel &right) {
   SetDefaults();
   selectionSize.hide();
   left.Refresh();
   right.Refresh();
 }
 
-rename::RenameRequest NumberingRow::Request(const FileListBox &list, rename::NumberingOrder order) const {
+rename::RenameRequest NumberingRow::Request(const FileListModel &list, rename::NumberingOrder order) const {
   rename::RenameRequest r;
   r.head = c.head.Text();
   r.startText = c.start.Text();

@@ -5,7 +5,7 @@
 
 namespace rb {
 
-class FileListBox;
+class FileListModel;
 class Label;
 class ScrollBar;
 class TextBox;
@@ -20,7 +20,8 @@ struct NumberingControls {
 
 // The numbering row: its two spin bars write their number into the state record and
 // their box, "RESET" and start-up set the row's defaults; and the rename run as the row
-// and the right-hand list ask for it.
+// and the right-hand list ask for it. A bar moved by code runs its Change work here, as
+// the bar raises nothing itself.
 class NumberingRow {
  public:
   NumberingRow(const NumberingControls &controls, MainFormState &state);
@@ -34,12 +35,12 @@ class NumberingRow {
   // the boxes are written all the same.
   void SetDefaults();
   // "RESET": the defaults, the selection size hidden, both file lists read again.
-  void Reset(Label &selectionSize, FileListBox &left, FileListBox &right);
+  void Reset(Label &selectionSize, FileListModel &left, FileListModel &right);
 
   // The run the row asks for now on the files of `list` (File2) in its order, by name or
   // by the dates taken: the boxes verbatim, the state's extension, each listed file with
   // whether it is selected, and the selected files' names as the list shows them.
-  rename::RenameRequest Request(const FileListBox &list, rename::NumberingOrder order) const;
+  rename::RenameRequest Request(const FileListModel &list, rename::NumberingOrder order) const;
 
  private:
   NumberingControls c;

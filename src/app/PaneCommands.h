@@ -1,25 +1,29 @@
 #pragma once
 
+#include <functional>
+
 namespace rb {
 
-class DirListBox;
 class DriveListBox;
-class FileListBox;
+class FileListModel;
+class FolderTreeModel;
 class Label;
 struct MainFormState;
 
-// One pane's lists, drive to files.
-struct PaneLists {
+// One pane: its drive list, the folder and file lists' models, and the window's wiring
+// handlers that follow a change of its drive or of its folder.
+struct Pane {
   DriveListBox &drive;
-  DirListBox &dir;
-  FileListBox &files;
+  FolderTreeModel &folders;
+  FileListModel &files;
+  std::function<void()> driveChanged, folderChanged;
 };
 
 // The commands of the two panes: bringing one pane to the other's folder ("->", "<-"),
 // select-all on the right list and the size of its selection.
 class PaneCommands {
  public:
-  PaneCommands(const PaneLists &left, const PaneLists &right, Label &selectionSize, MainFormState &state);
+  PaneCommands(const Pane &left, const Pane &right, Label &selectionSize, MainFormState &state);
 
   // "->": the right pane to the left pane's folder (File3 follows through Dir2's Change).
   void RightToLeftFolder();
@@ -31,7 +35,7 @@ class PaneCommands {
   void ShowSelectionSize();
 
  private:
-  PaneLists m_left, m_right;
+  Pane m_left, m_right;
   Label &m_size;
   MainFormState &m_state;
 };

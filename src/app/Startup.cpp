@@ -1,7 +1,7 @@
 #include "Startup.h"
 
 #include "CommandLine.h"
-#include "RememberedFolders.h"
+#include "Settings.h"
 #include "platform/FileSystem.h"
 #include "platform/HandOver.h"
 #include "platform/ProcessMemory.h"
@@ -29,8 +29,8 @@ void PrepareApplication(QApplication &app) {
   // What the start sequence will read needs no window: it is read meanwhile, while the
   // font database loads.
   DriveFolders::Prefetch();
-  FolderSnapshot::Prefetch(RememberedFolders::Left(QString()));
-  FolderSnapshot::Prefetch(RememberedFolders::Right(QString()));
+  FolderSnapshot::Prefetch(Settings::LeftFolder(QString()));
+  FolderSnapshot::Prefetch(Settings::RightFolder(QString()));
   QApplication::setStyle(new ProgramStyle);
   QApplication::setFont(ProgramFont(9));
   app.setQuitOnLastWindowClosed(true);

@@ -1,7 +1,7 @@
 #include "WindowAnimation.h"
 
+#include "MainFormState.h"
 #include "platform/WindowEffect.h"
-#include "toolkit/MainFormState.h"
 #include "toolkit/Window.h"
 
 #include <QWidget>

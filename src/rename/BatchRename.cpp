@@ -1,6 +1,5 @@
 #include "BatchRename.h"
 
-#include "HenkancyuNotice.h"
 #include "JournalRun.h"
 #include "RunJournal.h"
 #include "RunProbe.h"
@@ -9,37 +8,42 @@
 #include "TemporaryName.h"
 #include "platform/FileSystem.h"
 #include "toolkit/FolderFailure.h"
-#include "toolkit/MainFormState.h"
+#include "toolkit/JobDelegate.h"
 #include "toolkit/MessageSink.h"
 #include "toolkit/RunGuard.h"
-
-#include <QScopeGuard>
-
-#include <thread>
 
 namespace rb::rename {
 
 bool BatchRename::Running() { return RunGuard::Running(); }
 
-PreparedRun BatchRename::Prepare(Refusals refusals) const {
+FolderReading::FolderReading(const QString &folder) : m_opened(m_folder.open(folder)) {
+  if (m_opened.ok()) m_reading = std::thread([this] { m_listed = m_folder.readNames(m_entries); });
+}
+
+FolderReading::~FolderReading() {
+  if (m_reading.joinable()) m_reading.join();
+}
+
+std::vector<FolderEntry> FolderReading::take(platform::FileResult &listed) {
+  if (m_reading.joinable()) m_reading.join();
+  listed = m_listed;
+  return std::move(m_entries);
+}
+
+PreparedRun BatchRename::Prepare(RenameRequest request, FolderReading &reading, Refusals refusals) const {
   PreparedRun p;
-  p.opened = p.folder.open(m_t.folder);
+  p.opened = reading.opened();
+  p.request = std::move(request);
   // Whatever else the folder holds keeps its name: a file outside the list, a folder, a
   // link that leads nowhere. It is read while the plan forms the files' new names; unread,
   // the names are left for the disk to refuse.
-  std::vector<FolderEntry> entries;
   platform::FileResult listed;
-  std::thread reading;
-  const auto read = qScopeGuard([&] {
-    if (reading.joinable()) reading.join();
-  });
-  if (p.opened.ok()) reading = std::thread([&] { listed = p.folder.readNames(entries); });
-  p.request = m_t.request();
-  if (p.opened.ok()) p.request.rules = p.folder.nameRules();
+  bool entriesTaken = false;
+  if (p.opened.ok()) p.request.rules = reading.folder().nameRules();
   const auto entriesRead = [&] {
-    if (!reading.joinable()) return;
-    reading.join();
-    p.request.entries = std::move(entries);
+    if (entriesTaken || !p.opened.ok()) return;
+    entriesTaken = true;
+    p.request.entries = reading.take(listed);
   };
   // The companions are found among the folder's entries, so those are read first.
   if (m_t.companions == Companions::Along) entriesRead();
@@ -51,7 +55,7 @@ PreparedRun BatchRename::Prepare(Refusals refusals) const {
         names.push_back(p.request.files[i].native);
         of.push_back(i);
       }
-    const std::vector<TakenDate> dates = m_t.dates->Of(p.folder, names);
+    const std::vector<TakenDate> dates = m_t.dates->Of(reading.folder(), names);
     for (size_t k = 0; k < of.size(); ++k) p.request.files[of[k]].taken = dates[k];
   }
   if (p.request.order != NumberingOrder::Name || m_t.companions != Companions::Alone)
@@ -72,36 +76,36 @@ PreparedRun BatchRename::Prepare(Refusals refusals) const {
   return p;
 }
 
-RenameOutcome BatchRename::Run() {
+RenameOutcome BatchRename::Run(RenameRequest request, FolderReading &reading) {
   // While it yields, the user's input goes nowhere: a folder change or a second run
   // started under it would rename files of another folder under this run's names.
-  const RunGuard run(&m_t.mainWindow);
+  const RunGuard run(m_t.ui.window());
   RenameOutcome outcome;
   if (!run.active()) return outcome;
   outcome.started = true;
   try {
-    RunGuarded(outcome);
+    RunGuarded(std::move(request), reading, outcome);
   } catch (const Failure &f) {
     outcome.failure = f;
   }
   return outcome;
 }
 
-void BatchRename::RunGuarded(RenameOutcome &outcome) {
+void BatchRename::RunGuarded(RenameRequest request, FolderReading &reading, RenameOutcome &outcome) {
   // The run works in the folder it planned for, held open: a folder moved, removed or
   // replaced under the same path while the run yields is noticed, never renamed in.
-  const PreparedRun prepared = Prepare(Refusals::StopAtFirst);
+  const PreparedRun prepared = Prepare(std::move(request), reading, Refusals::StopAtFirst);
   const RenamePlan &plan = prepared.plan;
-  if (plan.startCurrentNumber) m_t.state.CurrentNumber = *plan.startCurrentNumber;
-  if (plan.digitCount) m_t.state.DigitCount = *plan.digitCount;
-  if (plan.destPath) m_t.state.DestPath = *plan.destPath;
+  if (plan.startCurrentNumber) outcome.currentNumber = *plan.startCurrentNumber;
+  if (plan.digitCount) outcome.digitCount = *plan.digitCount;
+  if (plan.destPath) outcome.destPath = *plan.destPath;
 
   // Asked before anything else is said of the run: the files may be what is left of an
   // earlier one, and the user may rather put them right first.
-  if ((!plan.steps.empty() || plan.refused) && !GoOnWithTemporaryNames(prepared)) return;
+  if ((!plan.steps.empty() || plan.refused) && !GoOnWithTemporaryNames(prepared, reading, outcome)) return;
   if (!plan.steps.empty() && !prepared.opened.ok())
     throw FolderFailure(prepared.opened, prepared.request.folder);
-  Execute(prepared);
+  Execute(prepared, reading, outcome);
   if (plan.failure) throw *plan.failure;
   outcome.nextStart = plan.nextStart;
   outcome.renamedFolder = prepared.request.folder;
@@ -111,7 +115,8 @@ void BatchRename::RunGuarded(RenameOutcome &outcome) {
 // killed, the power lost) would be numbered among the others in their present order and
 // the old sequence lost: the user decides. Where the journal of that run knows them, it
 // can be finished or taken back instead.
-bool BatchRename::GoOnWithTemporaryNames(const PreparedRun &run) const {
+bool BatchRename::GoOnWithTemporaryNames(const PreparedRun &run, const FolderReading &reading,
+                                         RenameOutcome &outcome) const {
   constexpr int ShownNames = 10;
   QStringList marked;
   std::vector<QByteArray> natives;
@@ -124,7 +129,7 @@ bool BatchRename::GoOnWithTemporaryNames(const PreparedRun &run) const {
   const int count = int(natives.size());
   if (count > ShownNames) marked << QStringLiteral("ほか %1 件").arg(count - ShownNames);
   const std::optional<KnownRun> known =
-      run.opened.ok() ? JournalRun::Knowing(run.folder, natives) : std::optional<KnownRun>();
+      run.opened.ok() ? JournalRun::Knowing(reading.folder(), natives) : std::optional<KnownRun>();
   Question q;
   q.kind = QStringLiteral("temporaryNames");
   q.icon = MessageIcon::Warning;
@@ -146,29 +151,34 @@ bool BatchRename::GoOnWithTemporaryNames(const PreparedRun &run) const {
     q.answers = {Captions::Continue, Captions::Undo, Captions::Yes, Captions::No};
   }
   q.enterAnswer = q.escapeAnswer = int(q.answers.size()) - 1;
-  const Reply reply = m_t.messages.ask(&m_t.mainWindow, q);
+  const Reply reply = m_t.ui.messages().ask(m_t.ui.window(), q);
   if (known && (reply.is(Captions::Continue) || reply.is(Captions::Undo))) {
-    JournalRun({m_t.mainWindow, m_t.messages, m_t.notice, m_t.folderChanged, m_t.probe})
-        .Resume(*known, reply.is(Captions::Continue) ? JournalTarget::FinalNames : JournalTarget::OldNames);
+    const JournalOutcome resumed =
+        JournalRun({m_t.ui, m_t.probe})
+            .Resume(*known,
+                    reply.is(Captions::Continue) ? JournalTarget::FinalNames : JournalTarget::OldNames);
+    outcome.changedFolders = resumed.changedFolders;
+    outcome.tell = resumed.tell;
+    if (resumed.failure) throw *resumed.failure;
     return false;
   }
   return reply.is(Captions::Yes);
 }
 
-void BatchRename::Execute(const PreparedRun &run) {
+void BatchRename::Execute(const PreparedRun &run, const FolderReading &reading, RenameOutcome &outcome) {
   const RenamePlan &plan = run.plan;
   // The journal reaches the disk before the first rename; without it the run does not start.
   JournalRecord record;
   std::optional<RunJournal> journal;
   if (!plan.steps.empty() && (!m_t.probe || m_t.probe->keepsJournal())) {
-    record = RecordRun(plan, run.request, run.folder);
+    record = RecordRun(plan, run.request, reading.folder());
     journal.emplace(record);
   }
-  StepRun steps(run.folder, m_t.notice, QStringLiteral("変換"), m_t.probe);
+  StepRun steps(reading.folder(), m_t.ui, QStringLiteral("変換"), m_t.probe);
   const auto total = quint32(plan.steps.size());
   try {
     steps.run(plan.steps, StepRun::OnFailure::Stop,
-              [this](const RenameStep &step) { m_t.state.CurrentNumber = step.number; });
+              [&outcome](const RenameStep &step) { outcome.currentNumber = step.number; });
   } catch (const Failure &stopped) {
     if (!journal) throw;
     journal->Stopped({true, quint32(steps.done()), total}, stopped);

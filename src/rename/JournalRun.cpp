@@ -1,10 +1,11 @@
 #include "JournalRun.h"
 
-#include "HenkancyuNotice.h"
 #include "JournalStore.h"
 #include "RunJournal.h"
 #include "StepRun.h"
 #include "platform/FileSystem.h"
+#include "toolkit/Dispatcher.h"
+#include "toolkit/JobDelegate.h"
 #include "toolkit/MessageSink.h"
 
 #include <QDateTime>
@@ -158,13 +159,13 @@ int JournalRun::carry(Located &located, Moves &moves) {
   located.record.target = moves.toward;
   RunJournal journal(located.record, located.path);
   StepRun steps(
-      located.folder, m_t.notice,
+      located.folder, m_t.ui,
       moves.toward == JournalTarget::OldNames ? QStringLiteral("元に戻す作業") : QStringLiteral("変換の続き"),
       m_t.probe);
   const auto total = quint32(moves.plan.steps.size());
   auto finish = [&] {
-    m_t.notice.Unload();
-    if (m_t.folderChanged) m_t.folderChanged(folderOf(located.record));
+    m_t.ui.UnloadNotice();
+    m_outcome.changedFolders.push_back(folderOf(located.record));
   };
   try {
     steps.run(moves.plan.steps, StepRun::OnFailure::LeaveFile);
@@ -199,12 +200,21 @@ QString JournalRun::doneText(const Located &located, const Moves &moves, int mov
 }
 
 void JournalRun::tell(const QString &text, MessageIcon icon) {
-  m_t.messages.show(&m_t.mainWindow, text, icon, QString());
+  m_t.ui.messages().show(m_t.ui.window(), text, icon, QString());
 }
+
+void JournalRun::tellAfterwards(const QString &text, MessageIcon icon) { m_outcome.tell = {text, icon}; }
 
 // A run on a record that left no file behind reports a success; one that did, a warning.
 void JournalRun::tellDone(const QString &text, const Moves &moves) {
-  tell(text, moves.left.empty() ? MessageIcon::Information : MessageIcon::Warning);
+  tellAfterwards(text, moves.left.empty() ? MessageIcon::Information : MessageIcon::Warning);
+}
+
+template <class Work>
+JournalOutcome JournalRun::outcomeOf(Work work) {
+  m_outcome = {};
+  m_outcome.failure = Dispatcher::Catch(work);
+  return std::exchange(m_outcome, {});
 }
 
 void JournalRun::tellDamaged(const QString &path, const QString &why) {
@@ -217,17 +227,23 @@ void JournalRun::tellDamaged(const QString &path, const QString &why) {
 
 // ---- recovery at start ----
 
-bool JournalRun::AnyToRecover() {
-  std::vector<QString> damaged;
-  return !JournalStore::Unfinished(&damaged).empty() || !damaged.empty();
-}
-
-void JournalRun::RecoverUnfinished() {
+std::vector<UnfinishedRun> JournalRun::Unfinished() {
   std::vector<QString> damaged;
   const std::vector<JournalStore::Listed> open = JournalStore::Unfinished(&damaged);
+  std::vector<UnfinishedRun> runs;
   for (const QString &path : damaged)
-    tellDamaged(path, QStringLiteral("変換の記録の形をしていないか、途中で切れています"));
-  for (const JournalStore::Listed &l : open) recover(l.path);
+    runs.push_back({path, QStringLiteral("変換の記録の形をしていないか、途中で切れています")});
+  for (const JournalStore::Listed &l : open) runs.push_back({l.path, QString()});
+  return runs;
+}
+
+JournalOutcome JournalRun::Recover(const UnfinishedRun &run) {
+  return outcomeOf([&] {
+    if (run.unreadable.isEmpty())
+      recover(run.path);
+    else
+      tellDamaged(run.path, run.unreadable);
+  });
 }
 
 void JournalRun::recover(const QString &path) {
@@ -263,7 +279,7 @@ void JournalRun::recover(const QString &path) {
   q.answers = {Captions::Continue, Captions::Undo, Captions::Leave};
   q.enterAnswer = 0;
   q.escapeAnswer = 2;
-  const Reply reply = m_t.messages.ask(&m_t.mainWindow, q);
+  const Reply reply = m_t.ui.messages().ask(m_t.ui.window(), q);
   if (reply.is(Captions::Leave)) {
     JournalStore::Forget(path);
     tell(QStringLiteral(
@@ -285,44 +301,47 @@ void JournalRun::recover(const QString &path) {
 
 // ---- undo ----
 
-void JournalRun::UndoLast() {
-  const std::optional<JournalStore::Listed> last = JournalStore::LastUndoable();
-  if (!last) return;
-  QString why;
-  const std::optional<JournalRecord> record = JournalStore::Read(last->path, why);
-  if (!record) {
-    tellDamaged(last->path, why);
-    return;
-  }
-  std::optional<Located> located = locate(last->path, *record, QStringLiteral("変換を元に戻せません。"));
-  if (!located) return;
-  Moves moves = plan(*located, JournalTarget::OldNames);
-  const QString folder = folderOf(*record);
-  if (moves.moving == 0) {
-    JournalStore::Forget(last->path);
-    tell(QStringLiteral("フォルダー「%1」の %2 の変換で名前を変えたファイルは、どれも元に戻せません。"
-                        "この変換の記録は消しました。%3")
-             .arg(folder, whenOf(record->startedMs), leftText(moves.left, *record)));
-    return;
-  }
-  Question q;
-  q.kind = QStringLiteral("undo");
-  q.icon = MessageIcon::Question;
-  q.text = QStringLiteral("%1 個のファイルの名前を元に戻しますか？").arg(moves.moving) +
-           QStringLiteral("\n（フォルダー「%1」、%2 の変換）").arg(folder, whenOf(record->startedMs));
-  if (!moves.left.empty())
-    q.text +=
-        QStringLiteral("\n%1 個のファイルは元に戻せないため、そのままにします。").arg(moves.left.size());
-  q.answers = {Captions::Yes, Captions::No};
-  q.enterAnswer = 0;
-  q.escapeAnswer = 1;
-  if (!m_t.messages.ask(&m_t.mainWindow, q).is(Captions::Yes)) return;
-  const int moved = carry(*located, moves);
-  if (!moves.left.empty())
-    tell(QStringLiteral("フォルダー「%1」の %2 個のファイルの名前を元に戻しました。%3")
-             .arg(folder)
-             .arg(moved)
-             .arg(leftText(moves.left, located->record)));
+JournalOutcome JournalRun::UndoLast() {
+  return outcomeOf([&] {
+    const std::optional<JournalStore::Listed> last = JournalStore::LastUndoable();
+    if (!last) return;
+    QString why;
+    const std::optional<JournalRecord> record = JournalStore::Read(last->path, why);
+    if (!record) {
+      tellDamaged(last->path, why);
+      return;
+    }
+    std::optional<Located> located = locate(last->path, *record, QStringLiteral("変換を元に戻せません。"));
+    if (!located) return;
+    Moves moves = plan(*located, JournalTarget::OldNames);
+    const QString folder = folderOf(*record);
+    if (moves.moving == 0) {
+      JournalStore::Forget(last->path);
+      tell(QStringLiteral("フォルダー「%1」の %2 の変換で名前を変えたファイルは、どれも元に戻せません。"
+                          "この変換の記録は消しました。%3")
+               .arg(folder, whenOf(record->startedMs), leftText(moves.left, *record)));
+      return;
+    }
+    Question q;
+    q.kind = QStringLiteral("undo");
+    q.icon = MessageIcon::Question;
+    q.text = QStringLiteral("%1 個のファイルの名前を元に戻しますか？").arg(moves.moving) +
+             QStringLiteral("\n（フォルダー「%1」、%2 の変換）").arg(folder, whenOf(record->startedMs));
+    if (!moves.left.empty())
+      q.text +=
+          QStringLiteral("\n%1 個のファイルは元に戻せないため、そのままにします。").arg(moves.left.size());
+    q.answers = {Captions::Yes, Captions::No};
+    q.enterAnswer = 0;
+    q.escapeAnswer = 1;
+    if (!m_t.ui.messages().ask(m_t.ui.window(), q).is(Captions::Yes)) return;
+    const int moved = carry(*located, moves);
+    if (!moves.left.empty())
+      tellAfterwards(QStringLiteral("フォルダー「%1」の %2 個のファイルの名前を元に戻しました。%3")
+                         .arg(folder)
+                         .arg(moved)
+                         .arg(leftText(moves.left, located->record)),
+                     MessageIcon::Warning);
+  });
 }
 
 // ---- the temporary-names question ----
@@ -352,12 +371,15 @@ QString JournalRun::KnownRunText(const KnownRun &run) {
       .arg(run.record.entries.size());
 }
 
-void JournalRun::Resume(const KnownRun &run, JournalTarget toward) {
-  std::optional<Located> located = locate(run.path, run.record, QString());
-  if (!located) return;
-  Moves moves = plan(*located, toward);
-  const int moved = carry(*located, moves);
-  tellDone(doneText(*located, moves, moved, QString(), QStringLiteral("新しい変換はしていません。")), moves);
+JournalOutcome JournalRun::Resume(const KnownRun &run, JournalTarget toward) {
+  return outcomeOf([&] {
+    std::optional<Located> located = locate(run.path, run.record, QString());
+    if (!located) return;
+    Moves moves = plan(*located, toward);
+    const int moved = carry(*located, moves);
+    tellDone(doneText(*located, moves, moved, QString(), QStringLiteral("新しい変換はしていません。")),
+             moves);
+  });
 }
 
 }  // namespace rb::rename

@@ -1,11 +1,11 @@
 #include "StepRun.h"
 
-#include "HenkancyuNotice.h"
 #include "RunProbe.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
 #include "toolkit/Failure.h"
 #include "toolkit/FolderText.h"
+#include "toolkit/JobDelegate.h"
 #include "toolkit/Yield.h"
 
 #include <QElapsedTimer>
@@ -28,8 +28,8 @@ constexpr qint64 LookIntervalMs = 20;
 
 }  // namespace
 
-StepRun::StepRun(const platform::FolderHandle &folder, HenkancyuNotice &notice, QString work, RunProbe *probe)
-    : m_folder(folder), m_notice(notice), m_work(std::move(work)), m_probe(probe) {}
+StepRun::StepRun(const platform::FolderHandle &folder, JobDelegate &ui, QString work, RunProbe *probe)
+    : m_folder(folder), m_ui(ui), m_work(std::move(work)), m_probe(probe) {}
 
 void StepRun::run(const std::vector<RenameStep> &steps, OnFailure onFailure,
                   const std::function<void(const RenameStep &)> &beforeYield) {
@@ -45,8 +45,8 @@ void StepRun::run(const std::vector<RenameStep> &steps, OnFailure onFailure,
         sinceYield.start();
       }
       if (m_probe) m_probe->numbering(step);
-      if (step.showsNotice && (!m_notice.isShown() || sinceRaise.hasExpired(RaiseIntervalMs))) {
-        m_notice.Show();
+      if (step.showsNotice && (!m_ui.NoticeShown() || sinceRaise.hasExpired(RaiseIntervalMs))) {
+        m_ui.ShowNotice();
         sinceRaise.start();
       }
     }

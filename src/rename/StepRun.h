@@ -9,13 +9,15 @@
 #include <set>
 #include <vector>
 
+namespace rb {
+class JobDelegate;
+}
 namespace rb::platform {
 class FolderHandle;
 }
 
 namespace rb::rename {
 
-class HenkancyuNotice;
 class RunProbe;
 
 // Carries out the steps of a plan in the folder it was planned for, held open: each step
@@ -31,9 +33,9 @@ class StepRun {
   // gone, and goes on with the others (any other failure stops it too).
   enum class OnFailure { Stop, LeaveFile };
 
-  // `work` names the run in the message of a folder that went away: "変換", …; `probe`,
-  // when given, hears of every rename.
-  StepRun(const platform::FolderHandle &folder, HenkancyuNotice &notice, QString work, RunProbe *probe);
+  // `work` names the run in the message of a folder that went away: "変換", …; `ui` shows
+  // the notice; `probe`, when given, hears of every rename.
+  StepRun(const platform::FolderHandle &folder, JobDelegate &ui, QString work, RunProbe *probe);
 
   // Throws a Failure where the run stops. `beforeYield` runs before each step that takes a
   // number, whether it yields there or not.
@@ -48,7 +50,7 @@ class StepRun {
   void checkFolder() const;
 
   const platform::FolderHandle &m_folder;
-  HenkancyuNotice &m_notice;
+  JobDelegate &m_ui;
   QString m_work;
   RunProbe *m_probe;
   size_t m_done = 0;

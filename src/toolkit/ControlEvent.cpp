@@ -12,10 +12,6 @@ ControlEvent::ControlEvent(QObject *control, std::function<void()> raise)
 
 void ControlEvent::setDispatcher(Dispatcher *dispatcher) { m_dispatcher = dispatcher; }
 
-void ControlEvent::raise() const {
-  if (!m_quiet && m_raise) m_raise();
-}
-
 void ControlEvent::raiseByUser() const {
   if (!m_quiet && m_raise) userStep(m_raise);
 }

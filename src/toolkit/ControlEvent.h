@@ -12,9 +12,9 @@ namespace rb {
 class Dispatcher;
 
 // The rule every control keeps for its events (a list's Click, a folder list's Change):
-//  - a property set from code raises the event once, at once, nested: the handler has run
-//    before the setter returns, and its failures reach the code that set the property;
-//  - a change the user makes raises it as a step of the user's, whose failures the
+//  - only the user raises them: a property set from code raises nothing, and the code
+//    that set it calls whatever must follow, as a plain call;
+//  - a change the user makes raises the event as a step of the user's, whose failures the
 //    window's dispatcher shows like any untrapped failure, instead of escaping into the
 //    event loop;
 //  - while the control adjusts its own parts (fills a list, moves its inner bar), the
@@ -23,15 +23,13 @@ class ControlEvent {
  public:
   ControlEvent(QObject *control, std::function<void()> raise);
 
-  // A change made by code.
-  void raise() const;
   // A change made by the user.
   void raiseByUser() const;
   // Any step the user starts in the control (a double-click opening a folder, which
   // sets a property and so raises its event from code): through the dispatcher.
   void userStep(const std::function<void()> &step) const;
 
-  // Until the returned value goes, raise() and raiseByUser() do nothing.
+  // Until the returned value goes, raiseByUser() does nothing.
   [[nodiscard]] QScopedValueRollback<bool> quiet() { return QScopedValueRollback<bool>(m_quiet, true); }
   bool isQuiet() const { return m_quiet; }
 

@@ -1,36 +1,28 @@
 #pragma once
 
+#include "FolderTreeModel.h"
 #include "ListBoxBase.h"
 
 #include <QString>
-
-#include <memory>
 
 namespace rb {
 
 class Dispatcher;
 
-// The folder list of a pane: the current folder's ancestors from its volume's root down
-// (the current folder marked open), then its subfolders in natural order. A double-click
-// or Enter on an entry makes it the Path. Listing is synchronous.
+// The folder list of a pane: a view of a FolderTreeModel (the current folder's ancestors,
+// the folder itself, its subfolders). A double-click or Enter on an entry makes it the
+// model's folder, and Change tells the window that the user changed it; a path set by
+// code raises nothing.
 class DirListBox : public ListBoxBase {
   Q_OBJECT
 
  public:
-  explicit DirListBox(QWidget *parent = nullptr);
+  explicit DirListBox(FolderTreeModel &model, QWidget *parent = nullptr);
   ~DirListBox() override;
 
-  // Setting a folder path shows it; setting a drive name (DriveListBox::Drive) shows that
-  // drive's current folder. A folder that does not exist or cannot be read fails
-  // (Failure) and the list stays where it was. Change is raised on every change of Path,
-  // nested, before the setter returns.
-  QString Path() const;
-  void setPath(const QString &pathOrDrive);
-  void Refresh();
+  FolderTreeModel &model() { return m_model; }
+  const FolderTreeModel &model() const { return m_model; }
 
-  int ListCount() const;          // entries shown: ancestors, the folder itself, subfolders
-  QString List(int index) const;  // full path of entry i
-  int ListIndex() const;          // the highlighted entry
   QRect ItemRect(int index) const;
 
   // Where failures of the user's own steps in the list (a double-click on a folder that
@@ -38,6 +30,7 @@ class DirListBox : public ListBoxBase {
   void setDispatcher(Dispatcher *dispatcher);
 
  signals:
+  // The user opened another folder.
   void Change();
 
  private:
@@ -46,10 +39,11 @@ class DirListBox : public ListBoxBase {
   void resized() override;
   void mouseDoubleClickEvent(QMouseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  void showFolder();
+  void open(int row);
 
-  struct Impl;
-  std::unique_ptr<Impl> d;
-  friend struct Impl;
+  FolderTreeModel &m_model;
+  Dispatcher *m_dispatcher = nullptr;
 };
 
 }  // namespace rb

@@ -33,10 +33,11 @@ int DriveListBox::indexOfDrive(const QString &drive) const {
 
 QString DriveListBox::Drive() const { return currentText(); }
 
-void DriveListBox::setDrive(const QString &drive) {
+bool DriveListBox::setDrive(const QString &drive) {
   int i = indexOfDrive(drive);
+  bool changed = false;
   if (i < 0) {
-    RefreshDrives();  // the drive may have been mounted since the list was read
+    changed = RefreshDrives();  // the drive may have been mounted since the list was read
     i = indexOfDrive(drive);
   }
   if (i < 0)
@@ -45,12 +46,12 @@ void DriveListBox::setDrive(const QString &drive) {
     const auto quiet = m_change.quiet();
     setCurrentIndex(i);
   }
-  if (i == m_last) return;
+  if (i == m_last) return changed;
   m_last = i;
-  m_change.raise();
+  return true;
 }
 
-void DriveListBox::RefreshDrives() {
+bool DriveListBox::RefreshDrives() {
   const QString root = currentData().toString();
   fill(true);
   int i = findData(root);
@@ -61,7 +62,7 @@ void DriveListBox::RefreshDrives() {
     setCurrentIndex(i);
   }
   m_last = currentIndex();
-  if (gone) m_change.raise();
+  return gone;
 }
 
 // The user's choice; code's choices raise Change in setDrive.

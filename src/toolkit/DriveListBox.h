@@ -20,11 +20,13 @@ class DriveListBox : public QComboBox {
   // At first the drive of the home folder.
   QString Drive() const;
   // Accepts a drive name or any path on a volume; an unknown drive fails
-  // (Failure::DeviceUnavailable). Change is raised when the drive changes.
-  void setDrive(const QString &drive);
+  // (Failure::DeviceUnavailable). True when the drive changed; Change is raised by the
+  // user's choice only, and the code that sets a drive calls what must follow.
+  bool setDrive(const QString &drive);
 
-  // Re-reads the mounted volumes, keeping the current drive.
-  void RefreshDrives();
+  // Re-reads the mounted volumes, keeping the current drive; true when that drive has
+  // gone and the list shows the home folder's instead.
+  bool RefreshDrives();
 
  signals:
   void Change();

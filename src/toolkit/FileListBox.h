@@ -1,54 +1,25 @@
 #pragma once
 
+#include "FileListModel.h"
 #include "ListBoxBase.h"
 
-#include <QByteArray>
 #include <QString>
-
-#include <memory>
 
 namespace rb {
 
-// The file list of a pane: the files of one folder that match the pattern, in natural,
-// case-insensitive order (IMG_2 before IMG_10) in every locale. Hidden files are not
-// listed. Listing is synchronous: after Path, Pattern or Refresh the list is complete.
-//
-// Setting ListIndex or Selected(i) from code raises Click once, nested, before the
-// setter returns, as the user's clicks and key presses do. An index out of range fails
-// with Failure::InvalidPropertyValue (380).
+// The file list of a pane: a view of a FileListModel, which holds the entries, the
+// pattern, the order and the selection. The view draws the visible rows and turns the
+// user's clicks, drags and keys into changes of the model; Click tells the window that
+// the user acted. A change made by code (through the model) raises nothing.
 class FileListBox : public ListBoxBase {
   Q_OBJECT
 
  public:
-  enum class SelectionMode { Single, Extended };
-
-  explicit FileListBox(SelectionMode mode, QWidget *parent = nullptr);
+  FileListBox(FileListModel &model, QWidget *parent = nullptr);
   ~FileListBox() override;
 
-  // The folder, "/"-separated, with a trailing separator only at a root ("/", "C:\").
-  // A folder that does not exist or cannot be read fails (Failure) and the list stays.
-  QString Path() const;
-  void setPath(const QString &folder);
-
-  // ";"-joined wildcards ("*.jpg;*.jpeg"), matched case-insensitively. Setting re-lists.
-  QString Pattern() const;
-  void setPattern(const QString &pattern);
-
-  int ListCount() const;
-  QString List(int index) const;  // bare name
-  bool Selected(int index) const;
-  // Selecting an entry from code also makes it the current item.
-  void setSelected(int index, bool selected);
-  int ListIndex() const;  // the current item (the one with the focus), -1 none
-  // Single: selects that entry alone. Extended: moves the focus, the selection stays.
-  void setListIndex(int index);
-  QString FileName() const;  // the current item's bare name ("" when none)
-  void Refresh();            // re-reads the folder; the selection is cleared
-
-  // A listed name whose bytes are not valid in the program's text encoding: List(i)
-  // shows it with replacement characters, and a command must not act on it by that text.
-  bool IsFaithfulName(int index) const;
-  QByteArray NativeName(int index) const;
+  FileListModel &model() { return m_model; }
+  const FileListModel &model() const { return m_model; }
 
   // The selected files as a drag offers them: text/uri-list of their full paths (names
   // that are not valid text are left out, as no other program could reach them by it),
@@ -63,6 +34,7 @@ class FileListBox : public ListBoxBase {
   void ScrollTo(int index);
 
  signals:
+  // The user clicked or moved the selection with a key.
   void Click();
 
  private:
@@ -71,11 +43,16 @@ class FileListBox : public ListBoxBase {
   void mouseMoveEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  void pick(int row, Qt::KeyboardModifiers modifiers, bool byKey);
+  void userActed();
 
+  FileListModel &m_model;
   QString m_dragTag;
-  struct Impl;
-  std::unique_ptr<Impl> d;
-  friend struct Impl;
+  // A press on a selected entry: it may start a drag of the selection, so the selection
+  // changes only at the release, if no drag came of it.
+  int m_pressedSelected = -1;
+  Qt::KeyboardModifiers m_pressModifiers;
+  QPoint m_pressAt;
 };
 
 }  // namespace rb

@@ -10,7 +10,7 @@ Failure FolderFailure(const platform::FileResult &result, const QString &folder)
   switch (result.error) {
     case platform::FileError::NotFound:
     case platform::FileError::NotAFolder:
-      return Failure(Failure::PathNotFound, QStringLiteral("フォルダー「%1」が見つかりません").arg(folder));
+      return FolderNotFoundFailure(folder);
     case platform::FileError::AccessDenied:
       return Failure(Failure::PermissionDenied,
                      QStringLiteral("フォルダー「%1」を開けません：アクセスが拒否されました").arg(folder));
@@ -18,6 +18,10 @@ Failure FolderFailure(const platform::FileResult &result, const QString &folder)
       return Failure(Failure::PathFileAccess, QStringLiteral("フォルダー「%1」を開けません：").arg(folder) +
                                                   Failure::causeText(result));
   }
+}
+
+Failure FolderNotFoundFailure(const QString &folder) {
+  return Failure(Failure::PathNotFound, QStringLiteral("フォルダー「%1」が見つかりません").arg(folder));
 }
 
 bool IsBeyondPathLimit(const QString &path) {

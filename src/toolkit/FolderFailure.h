@@ -13,6 +13,8 @@ namespace rb {
 // The failure of a folder that cannot be listed, naming the folder: 76 when it is not
 // there (or no folder), 70 when it may not be read, else 75 with the cause.
 Failure FolderFailure(const platform::FileResult &result, const QString &folder);
+// A folder that is not there (76).
+Failure FolderNotFoundFailure(const QString &folder);
 
 // A path longer than the system takes names no folder: refused as not found (76) at
 // once, before any look at the disk and before the whole of it is copied into a message.

@@ -1,6 +1,5 @@
 #include "FolderSnapshot.h"
 
-#include "Dispatcher.h"
 #include "Failure.h"
 #include "Prefetch.h"
 
@@ -8,7 +7,6 @@
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -123,8 +121,7 @@ platform::FileResult FolderSnapshot::Read(const QString &folder, bool fresh,
 
 quint64 FolderSnapshot::Generation() { return kept().generation; }
 
-void FolderSnapshot::TellUnexamined(const QWidget *list, const QString &folder,
-                                    const platform::FolderEntries &entries) {
+QString FolderSnapshot::UnexaminedText(const QString &folder, const platform::FolderEntries &entries) {
   static QSet<QString> told;  // folder + "/" + native name
   QStringList lines;
   for (const auto &e : entries.unexamined) {
@@ -133,10 +130,9 @@ void FolderSnapshot::TellUnexamined(const QWidget *list, const QString &folder,
     told.insert(key);
     lines << QStringLiteral("「%1」：%2").arg(platform::decodeName(e.name), Failure::causeText(e.cause));
   }
-  Dispatcher *dispatcher = Dispatcher::For(list);
-  if (lines.isEmpty() || !dispatcher) return;
-  dispatcher->Tell(QStringLiteral("フォルダー「%1」の次の項目は調べられないため、一覧に表示しません。\n%2")
-                       .arg(folder, lines.join(QLatin1Char('\n'))));
+  if (lines.isEmpty()) return QString();
+  return QStringLiteral("フォルダー「%1」の次の項目は調べられないため、一覧に表示しません。\n%2")
+      .arg(folder, lines.join(QLatin1Char('\n')));
 }
 
 void FolderSnapshot::Prefetch(const QString &folder) {

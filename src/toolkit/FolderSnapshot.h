@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace rb {
 
 // One reading of a folder shared by the lists that show it in the same step: a change
@@ -24,12 +22,11 @@ class FolderSnapshot {
   // kept alongside it.
   static quint64 Generation();
 
-  // Tells the user, once, of the entries of `folder` that the lists leave out because
-  // they could not be examined (a link that leads round in a circle, an entry the volume
-  // cannot describe): the lists still show the rest. Whichever list reads the folder
-  // first tells, through the dispatcher of its window.
-  static void TellUnexamined(const QWidget *list, const QString &folder,
-                             const platform::FolderEntries &entries);
+  // What the user is to learn, once, of the entries of `folder` that the lists leave out
+  // because they could not be examined (a link that leads round in a circle, an entry the
+  // volume cannot describe): the lists still show the rest. Whichever list reads the
+  // folder first tells it; "" when there is nothing new to tell.
+  static QString UnexaminedText(const QString &folder, const platform::FolderEntries &entries);
 
   // Starts reading the folder on a thread of its own, for a Read of it to come (start-up
   // knows the two folders it will show before its window exists). Read takes that reading

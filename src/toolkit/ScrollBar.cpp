@@ -44,16 +44,16 @@ void ScrollBar::setMax(int value) {
   syncBar();
 }
 
-void ScrollBar::setValue(int value) {
+bool ScrollBar::setValue(int value) {
   const int lo = qMin(m_min, m_max), hi = qMax(m_min, m_max);
   if (value < lo || value > hi)
     throw Failure(
         Failure::InvalidPropertyValue,
         QStringLiteral("スクロールバーの値 %1 は %2 から %3 の範囲外です").arg(value).arg(lo).arg(hi));
-  if (value == m_value) return;
+  if (value == m_value) return false;
   m_value = value;
   syncBar();
-  m_change.raise();
+  return true;
 }
 
 void ScrollBar::setSmallChange(int value) {

@@ -9,9 +9,10 @@ class QScrollBar;
 namespace rb {
 
 // A scroll bar with Min at the top (or left) end and Max at the other; Min may exceed
-// Max (the numbering spin bars run 30000 at the top down to 1). Change is raised when
-// the user steps the bar or code sets a different Value; a Value out of range fails
-// with Failure::InvalidPropertyValue (380).
+// Max (the numbering spin bars run 30000 at the top down to 1). Change tells the window
+// that the user stepped the bar; a Value set by code raises nothing (the code calls what
+// must follow when setValue says the value changed). A Value out of range fails with
+// Failure::InvalidPropertyValue (380).
 class ScrollBar : public QWidget {
   Q_OBJECT
 
@@ -26,7 +27,8 @@ class ScrollBar : public QWidget {
 
   void setMin(int value);
   void setMax(int value);
-  void setValue(int value);
+  // True when the value changed.
+  bool setValue(int value);
   void setSmallChange(int value);
   void setLargeChange(int value);
 

@@ -1,6 +1,5 @@
 #include "FrmFolder.h"
 
-#include "FolderModule.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Twips.h"
 
@@ -61,24 +60,23 @@ FrmFolder::FrmFolder(QWidget *mainWindow) : ModalDialog(mainWindow) {
 }
 
 void FrmFolder::Form_Load() {
-  FolderModule::FolderName.clear();
-  FolderModule::FolderOk = false;
+  m_reply = {};
   centreOverMainWindow();
 }
 
-void FrmFolder::ShowModal() {
+NameReply FrmFolder::ShowModal() {
   Form_Load();
   exec();
+  return m_reply;
 }
 
 void FrmFolder::Command1_Click() {
-  FolderModule::FolderName = Text1->Text();
-  FolderModule::FolderOk = true;
+  m_reply = {true, Text1->Text()};
   close();
 }
 
 void FrmFolder::Command2_Click() {
-  FolderModule::FolderOk = false;
+  m_reply = {};
   close();
 }
 

@@ -1,14 +1,10 @@
 #include "NewFolder.h"
 
-#include "FolderModule.h"
 #include "FrmFolder.h"
 #include "platform/FileSystem.h"
 #include "toolkit/BareName.h"
-#include "toolkit/DirListBox.h"
 #include "toolkit/Failure.h"
-#include "toolkit/FileListBox.h"
 #include "toolkit/FolderText.h"
-#include "toolkit/MainFormState.h"
 #include "toolkit/MessageSink.h"
 #include "toolkit/MessageTexts.h"
 
@@ -22,10 +18,7 @@ NameRequest folderNameRequest() {
   NameRequest request;
   request.kind = QStringLiteral("folderName");
   request.title = QStringLiteral("新規作成フォルダ名入力");
-  request.dialog = [](QWidget *parent) {
-    FrmFolder(parent).ShowModal();
-    return NameReply{FolderModule::FolderOk, FolderModule::FolderName};
-  };
+  request.dialog = [](QWidget *parent) { return FrmFolder(parent).ShowModal(); };
   return request;
 }
 
@@ -49,30 +42,35 @@ QString NewFolder::NameFault(const QString &name) {
   return QString();
 }
 
-void NewFolder::CmdMdir_Click() {
-  const NameReply reply = m_c.messages.askName(&m_c.mainWindow, folderNameRequest());
-  if (!reply.ok) return;
+NewFolderResult NewFolder::Run(const NewFolderRequest &request) {
+  NewFolderResult result;
+  QWidget *owner = request.owner;
+  const NameReply reply = m_messages.askName(owner, folderNameRequest());
+  if (!reply.ok) return result;
   if (reply.name.isEmpty()) {
-    m_c.messages.show(&m_c.mainWindow, QStringLiteral("ホルダー名が入力されていません"), MessageIcon::Warning,
-                      NewFolderTitle);
-    return;
+    m_messages.show(owner, QStringLiteral("ホルダー名が入力されていません"), MessageIcon::Warning,
+                    NewFolderTitle);
+    return result;
   }
   if (const QString fault = NameFault(reply.name); !fault.isEmpty()) {
-    m_c.messages.show(&m_c.mainWindow,
-                      QStringLiteral("フォルダー名「%1」は使えません：%2").arg(shown(reply.name), fault),
-                      MessageIcon::Warning, NewFolderTitle);
-    return;
+    m_messages.show(owner, QStringLiteral("フォルダー名「%1」は使えません：%2").arg(shown(reply.name), fault),
+                    MessageIcon::Warning, NewFolderTitle);
+    return result;
   }
-  m_c.state.DestPath = NormalizeFolderPath(m_c.File2.Path());
-  const QString folder = FullFileName(m_c.state.DestPath, reply.name);
+  result.destPath = NormalizeFolderPath(request.folder);
+  const QString folder = FullFileName(*result.destPath, reply.name);
   const platform::FileResult made = platform::makeFolder(folder);
   if (made.error == platform::FileError::AlreadyExists)
-    m_c.messages.show(&m_c.mainWindow, QStringLiteral("同名フォルダーがあります"), MessageIcon::Warning,
-                      MessageTexts::ErrorTitle);
+    m_messages.show(owner, QStringLiteral("同名フォルダーがあります"), MessageIcon::Warning,
+                    MessageTexts::ErrorTitle);
   else if (!made.ok())
-    throw Failure::fromFile(made, QStringLiteral("フォルダー「%1」を作れませんでした").arg(folder));
-  m_c.Dir2.Refresh();
-  m_c.File2.Refresh();
+    result.failure =
+        Failure::fromFile(made, QStringLiteral("フォルダー「%1」を作れませんでした").arg(folder));
+  else
+    result.made = folder;
+  if (result.failure) return result;
+  result.refreshRight = true;
+  return result;
 }
 
 }  // namespace rb::transfer

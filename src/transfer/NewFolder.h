@@ -1,35 +1,45 @@
 #pragma once
 
+#include "toolkit/Failure.h"
+
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
 namespace rb {
-class DirListBox;
-class FileListBox;
 class MessageSink;
-struct MainFormState;
 }  // namespace rb
 
 namespace rb::transfer {
 
-// What the new-folder command reads and writes on the main window.
-struct NewFolderControls {
-  QWidget &mainWindow;
-  MainFormState &state;
-  DirListBox &Dir2;
-  FileListBox &File2;
-  MessageSink &messages;
+// What the window's handler hands the new-folder command: the right list's folder, and
+// the window its dialog and messages stand over.
+struct NewFolderRequest {
+  QString folder;
+  QWidget *owner = nullptr;
+};
+
+// What the command did, for the handler to write into the window: DestPath once the
+// command took the folder, whether the right folder list and file list are to be read
+// again, the folder made, and what stopped the command (a failure other than a name
+// already taken, naming the folder and the cause; the lists are then not read again).
+struct NewFolderResult {
+  std::optional<QString> destPath;
+  bool refreshRight = false;
+  QString made;
+  std::optional<Failure> failure;
 };
 
 // The new-folder button beside the right pane: asks for a name in FrmFolder (through the
-// message seam), makes that folder in the right list's folder and re-reads the right
-// folder and file lists.
+// message seam), makes that folder in the right list's folder, and says to read the right
+// folder and file lists again.
 class NewFolder {
  public:
-  explicit NewFolder(const NewFolderControls &controls) : m_c(controls) {}
+  explicit NewFolder(MessageSink &messages) : m_messages(messages) {}
 
-  void CmdMdir_Click();
+  NewFolderResult Run(const NewFolderRequest &request);
 
   // Why a typed name cannot be a folder's name in any folder ("" when it can): a name
   // with "/" or NUL would make a folder elsewhere or under another name, "." and ".."
@@ -37,7 +47,7 @@ class NewFolder {
   static QString NameFault(const QString &name);
 
  private:
-  NewFolderControls m_c;
+  MessageSink &m_messages;
 };
 
 }  // namespace rb::transfer

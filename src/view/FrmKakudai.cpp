@@ -131,8 +131,9 @@ void FrmKakudai::CmdZoom_Click() {
     Picture2->PaintPicture(picture, 0, 0, Picture2->ScaleWidth(), Picture2->ScaleHeight());
     m_shrunk = shrink;
     CmdZoom->setCaption(shrink ? OneToOne : Shrink);
-    HScroll1->setValue(0);
-    VScroll1->setValue(0);
+    // Where a value changes, its Change moves the canvas back to the edge.
+    if (HScroll1->setValue(0)) HScroll1_Change();
+    if (VScroll1->setValue(0)) VScroll1_Change();
     SetScroll();
   });
 }

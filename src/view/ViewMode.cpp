@@ -1,18 +1,15 @@
 #include "ViewMode.h"
 
 #include "platform/FileTransfer.h"
-#include "toolkit/Failure.h"
-#include "toolkit/FileListBox.h"
+#include "toolkit/Dispatcher.h"
+#include "toolkit/FileListModel.h"
 #include "toolkit/FolderText.h"
-#include "toolkit/IndexPointModule.h"
 #include "toolkit/MessageTexts.h"
 #include "toolkit/SizeText.h"
 
 namespace rb::view {
 
 namespace {
-
-using IndexPointModule::IndexPoint;
 
 // The zoom window opens files of at most 500 KB (whole kilobytes of 1024 bytes).
 constexpr qint64 ZoomLimitKilobytes = 500;
@@ -29,41 +26,81 @@ qint64 lengthOf(const QString &folder, const QByteArray &name) {
 
 }  // namespace
 
-ViewMode::ViewMode(ViewScreen &screen, MainFormState &state, MessageSink &messages, QWidget *owner)
-    : m_screen(screen), m_state(state), m_messages(messages), m_owner(owner) {}
+// One command: the state it was handed, and what it has changed of it so far.
+struct ViewMode::Command {
+  const ViewRequest &in;
+  ViewResult out;
+
+  int indexPoint() const { return out.indexPoint.value_or(in.indexPoint); }
+  QString viewPath() const { return out.viewPath.value_or(in.viewPath); }
+};
+
+ViewMode::ViewMode(ViewScreen &screen, MessageSink &messages, QWidget *owner)
+    : m_screen(screen), m_messages(messages), m_owner(owner) {}
 
 ViewMode::~ViewMode() { delete m_zoom; }
 
-// ---- the switch ----
-
-// The direction follows Image1's visibility, not ViewMode, which every click sets first.
-void ViewMode::Switch() {
-  m_state.ViewMode = true;
-  m_screen.RefreshLists();
-  if (!m_screen.PictureShown())
-    enter();
-  else
-    leave();
+template <class Work>
+ViewResult ViewMode::run(const ViewRequest &request, Work work) {
+  Command c{request, {}};
+  c.out.failure = Dispatcher::Catch([&] { work(c); });
+  return c.out;
 }
 
-void ViewMode::enter() {
+ViewResult ViewMode::Switch(const ViewRequest &request) {
+  return run(request, [this](Command &c) {
+    // ViewMode is set first in both directions; the direction follows Image1's visibility.
+    c.out.viewMode = true;
+    m_screen.RefreshLists();
+    if (!m_screen.PictureShown())
+      enter(c);
+    else
+      leave(c);
+  });
+}
+
+ViewResult ViewMode::Display(const ViewRequest &request) {
+  return run(request, [this](Command &c) { display(c); });
+}
+
+ViewResult ViewMode::Next(const ViewRequest &request) {
+  return run(request, [this](Command &c) { step(c, +1); });
+}
+
+ViewResult ViewMode::Previous(const ViewRequest &request) {
+  return run(request, [this](Command &c) { step(c, -1); });
+}
+
+ViewResult ViewMode::DeleteShown(const ViewRequest &request, const ShellDelete &shellDelete) {
+  return run(request, [&](Command &c) { deleteShown(c, shellDelete); });
+}
+
+ViewResult ViewMode::OpenZoom(const ViewRequest &request) {
+  return run(request, [this](Command &c) { openZoom(c); });
+}
+
+// ---- the switch ----
+
+void ViewMode::enter(Command &c) {
   m_screen.ShowViewCommands();
-  // The display runs nested here, while the view list and the picture are still hidden.
-  FileListBox &list = m_screen.ViewList();
-  if (list.ListCount() != 0) list.setListIndex(IndexPoint);
+  // The display runs here, while the view list and the picture are still hidden.
+  FileListModel &list = m_screen.ViewList();
+  if (list.ListCount() != 0) {
+    list.setListIndex(c.indexPoint());
+    displayNested(c);
+  }
   m_screen.ShowViewListAndPicture();
   m_screen.HideFileView();
   m_screen.SetSwitchCaption(QStringLiteral("ﾌｧｲﾙ表示"));
 }
 
-void ViewMode::leave() {
+void ViewMode::leave(Command &c) {
   m_screen.HideView();
   m_screen.ShowFileLists();
   // The entry last shown is selected in the file list; its click shows the selection's size.
-  FileListBox &files = m_screen.FileList();
-  if (files.ListCount() != 0) files.setSelected(IndexPoint, true);
-  m_screen.ShowFileCommands(m_state.QuickMode);
-  m_state.ViewMode = false;
+  m_screen.SelectInFileList(c.indexPoint());
+  m_screen.ShowFileCommands(c.in.quickMode);
+  c.out.viewMode = false;
   CloseZoom();
   m_screen.SetSwitchCaption(QStringLiteral("画像表示"));
   m_pictures.Clear();  // the file view needs none of them
@@ -74,90 +111,98 @@ void ViewMode::leave() {
 // The full name is ViewPath + "/" + the selected entry's name: with none selected, the
 // folder itself.
 QByteArray ViewMode::shownName() const {
-  const FileListBox &list = m_screen.ViewList();
+  const FileListModel &list = m_screen.ViewList();
   const int index = list.ListIndex();
   return index < 0 ? QByteArray() : list.NativeName(index);
 }
 
+// The display as its own handler runs it inside another command: its failure is reported
+// where it happens, and the command goes on.
+void ViewMode::displayNested(Command &c) {
+  if (const std::optional<Failure> failed = Dispatcher::Catch([&] { display(c); }))
+    m_screen.ReportError(*failed);
+}
+
 // Lists may hold more than 32,767 entries: positions are counted in 32 bits.
-void ViewMode::Display() {
+void ViewMode::display(Command &c) {
   CloseZoom();
-  const FileListBox &list = m_screen.ViewList();
+  const FileListModel &list = m_screen.ViewList();
   m_screen.SetCount(list.ListCount());
   m_screen.ShowPositionLabels();
   m_screen.SetPosition(list.ListIndex() + 1);
-  m_state.ViewPath = NormalizeFolderPath(list.Path());
+  c.out.viewPath = NormalizeFolderPath(list.Path());
   m_screen.ShowSizeLabel();
   const QByteArray name = shownName();
-  m_screen.SetSize(FileSizeText(KilobytesOf(lengthOf(m_state.ViewPath, name))));
+  m_screen.SetSize(FileSizeText(KilobytesOf(lengthOf(c.viewPath(), name))));
   // The old picture stays until the new one is ready; a picture that cannot be loaded
   // leaves it, and IndexPoint, as they were.
-  m_screen.ShowPicture(m_pictures.Load(platform::nativeFullName(m_state.ViewPath, name),
+  m_screen.ShowPicture(m_pictures.Load(platform::nativeFullName(c.viewPath(), name),
                                        {m_screen.PictureArea(), ZoomLimitBytes}));
-  IndexPoint = list.ListIndex();
-  readAhead(IndexPoint);
+  c.out.indexPoint = list.ListIndex();
+  readAhead(c, list.ListIndex());
 }
 
 // The picture the user will most likely ask for next, read while this one is looked at.
-void ViewMode::readAhead(int shown) {
-  const FileListBox &list = m_screen.ViewList();
+void ViewMode::readAhead(const Command &c, int shown) {
+  const FileListModel &list = m_screen.ViewList();
   const int count = list.ListCount();
   if (count < 2 || shown < 0) return;
   const int next = ((shown + m_direction) % count + count) % count;
-  m_pictures.Prefetch(platform::nativeFullName(m_state.ViewPath, list.NativeName(next)),
+  m_pictures.Prefetch(platform::nativeFullName(c.viewPath(), list.NativeName(next)),
                       {m_screen.PictureArea(), ZoomLimitBytes});
 }
 
 // ---- next and previous ----
 
 // An empty list: the message, and nothing else changes but LastListCount.
-bool ViewMode::refuseEmpty() {
-  m_state.LastListCount = m_screen.ViewList().ListCount();
-  if (m_state.LastListCount != 0) return false;
+bool ViewMode::refuseEmpty(Command &c) {
+  c.out.lastListCount = m_screen.ViewList().ListCount();
+  if (*c.out.lastListCount != 0) return false;
   m_messages.show(m_owner, MessageTexts::NoFiles, MessageIcon::None, QString());
   return true;
 }
 
-void ViewMode::step(int direction) {
+void ViewMode::step(Command &c, int direction) {
   CloseZoom();
-  if (refuseEmpty()) return;
-  FileListBox &list = m_screen.ViewList();
+  if (refuseEmpty(c)) return;
+  FileListModel &list = m_screen.ViewList();
+  const int count = *c.out.lastListCount;
   m_screen.SetCount(list.ListCount());
   int i = list.ListIndex() + direction;
-  if (i > m_state.LastListCount - 1) i = 0;
-  if (i < 0) i = m_state.LastListCount - 1;
+  if (i > count - 1) i = 0;
+  if (i < 0) i = count - 1;
   m_direction = direction;
   list.setListIndex(i);
+  displayNested(c);
 }
-
-void ViewMode::Next() { step(+1); }
-void ViewMode::Previous() { step(-1); }
 
 // ---- delete of the shown entry ----
 
-void ViewMode::DeleteShown(const ShellDelete &shellDelete) {
-  if (refuseEmpty()) return;
-  FileListBox &list = m_screen.ViewList();
-  m_state.ViewPath = NormalizeFolderPath(list.Path());
+void ViewMode::deleteShown(Command &c, const ShellDelete &shellDelete) {
+  if (refuseEmpty(c)) return;
+  FileListModel &list = m_screen.ViewList();
+  c.out.viewPath = NormalizeFolderPath(list.Path());
   const int k = list.ListIndex();
   // With no entry selected the full name would be the folder itself: that is never
   // handed to the trash.
   if (k < 0) return;
-  shellDelete(platform::nativeFullName(m_state.ViewPath, list.NativeName(k)));
+  shellDelete(platform::nativeFullName(c.viewPath(), list.NativeName(k)));
   // Whatever the operation did (deleted, refused, failed), the list is read again and a
   // neighbour, or the same file again, is shown.
   list.Refresh();
-  m_state.LastListCount = list.ListCount();
-  if (k > m_state.LastListCount || m_state.LastListCount == 0) return;
-  list.setListIndex(k == m_state.LastListCount ? 0 : k);
+  const int count = list.ListCount();
+  c.out.lastListCount = count;
+  if (k > count || count == 0) return;
+  list.setListIndex(k == count ? 0 : k);
+  displayNested(c);
 }
 
 // ---- the zoom window ----
 
-void ViewMode::OpenZoom() {
+void ViewMode::openZoom(Command &c) {
   // With no entry shown there is nothing to enlarge: the full name would be the folder.
   if (m_screen.ViewList().ListIndex() < 0) return;
-  if (KilobytesOf(lengthOf(m_state.ViewPath, shownName())) > ZoomLimitKilobytes) {
+  if (KilobytesOf(lengthOf(c.viewPath(), shownName())) > ZoomLimitKilobytes) {
     m_messages.show(m_owner, QStringLiteral("ファイルが大きすぎて拡大できません"), MessageIcon::None,
                     QString());
     return;
@@ -171,8 +216,7 @@ void ViewMode::OpenZoom() {
   m_zoom->show();
   m_zoom->raise();
   m_zoom->activateWindow();
-  m_zoom->ShowPicture(m_screen.ShownPicture(),
-                      FullFileName(m_state.ViewPath, platform::decodeName(shownName())));
+  m_zoom->ShowPicture(m_screen.ShownPicture(), FullFileName(c.viewPath(), platform::decodeName(shownName())));
 }
 
 void ViewMode::CloseZoom() {

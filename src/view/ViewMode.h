@@ -3,49 +3,73 @@
 #include "FrmKakudai.h"
 #include "PictureCache.h"
 #include "ViewScreen.h"
-#include "toolkit/MainFormState.h"
+#include "toolkit/Failure.h"
 #include "toolkit/MessageSink.h"
 
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 namespace rb::view {
 
+// What a view command is handed of the main window's state.
+struct ViewRequest {
+  bool quickMode = false;  // which transfer pair comes back when view mode ends
+  int indexPoint = 0;      // the list position carried between the file list and the view
+  QString viewPath;        // the view list's folder as the last display took it
+};
+
+// What a view command changed of the window's state, for the handler to write there;
+// written as the command goes, so a command that stops part-way (its failure set) hands
+// back what it changed before the failure as well.
+struct ViewResult {
+  std::optional<bool> viewMode;
+  std::optional<int> indexPoint;
+  std::optional<QString> viewPath;
+  std::optional<int> lastListCount;
+  std::optional<Failure> failure;
+};
+
 // View mode: the right folder's files one picture at a time in the main window, and the
-// zoom window. Each command is the work of one handler of the main window, which runs it
-// under its error trap (or none, as each says). Next, previous and the switch never draw:
-// they set File3.ListIndex, and the nested click of File3 runs Display.
+// zoom window. Each command is the work of one handler of the main window. Next, previous
+// and the switch select an entry of the view list and then display it, as the display's
+// own handler would (its failure reported, the command going on).
 class ViewMode {
  public:
-  ViewMode(ViewScreen &screen, MainFormState &state, MessageSink &messages, QWidget *owner);
+  ViewMode(ViewScreen &screen, MessageSink &messages, QWidget *owner);
   ~ViewMode();
 
-  void Switch();    // click of CmdViewMode
-  void Display();   // click of File3
-  void Next();      // click of CmdNext
-  void Previous();  // click of CmdPrevious
-  // The shell's delete of one file into the trash, with its question: the record of the
-  // file operation filled as for a delete, the call returning when it is over. The main
-  // window gives it, as the operation belongs to the transfers.
+  ViewResult Switch(const ViewRequest &request);    // click of CmdViewMode
+  ViewResult Display(const ViewRequest &request);   // click of File3
+  ViewResult Next(const ViewRequest &request);      // click of CmdNext
+  ViewResult Previous(const ViewRequest &request);  // click of CmdPrevious
+  // The delete of one file into the trash, with its question: the call returns when it is
+  // over. The main window gives it, as the operation belongs to the transfers.
   using ShellDelete = std::function<void(const QByteArray &fullName)>;
-  void DeleteShown(const ShellDelete &shellDelete);  // click of CmdDeleatView
-  void OpenZoom();                                   // double-click of Image1
+  ViewResult DeleteShown(const ViewRequest &request, const ShellDelete &shellDelete);  // CmdDeleatView
+  ViewResult OpenZoom(const ViewRequest &request);  // double-click of Image1
   void CloseZoom();  // hidden, then unloaded; nothing happens when it is not open
 
   FrmKakudai *ZoomWindow() const { return m_zoom; }
   PictureCache &Pictures() { return m_pictures; }
 
  private:
-  void enter();
-  void leave();
-  bool refuseEmpty();
-  void step(int direction);
+  struct Command;
+  template <class Work>
+  ViewResult run(const ViewRequest &request, Work work);
+  void enter(Command &c);
+  void leave(Command &c);
+  void display(Command &c);
+  void displayNested(Command &c);
+  bool refuseEmpty(Command &c);
+  void step(Command &c, int direction);
+  void deleteShown(Command &c, const ShellDelete &shellDelete);
+  void openZoom(Command &c);
   QByteArray shownName() const;
-  void readAhead(int shown);
+  void readAhead(const Command &c, int shown);
 
   ViewScreen &m_screen;
-  MainFormState &m_state;
   MessageSink &m_messages;
   QWidget *m_owner;
   PictureCache m_pictures;

@@ -4,7 +4,8 @@
 #include <QString>
 
 namespace rb {
-class FileListBox;
+class Failure;
+class FileListModel;
 class Picture;
 }  // namespace rb
 
@@ -16,12 +17,17 @@ class ViewScreen {
  public:
   virtual ~ViewScreen() = default;
 
-  // The right folder's view list (File3), which view mode steps through, and the file
-  // list (File2) that leaving view mode selects the last shown entry in.
-  virtual FileListBox &ViewList() = 0;
-  virtual FileListBox &FileList() = 0;
+  // The right folder's view list (File3), which view mode steps through.
+  virtual FileListModel &ViewList() = 0;
+  // The file list's (File2's) entry `index` selected, and the click that follows it (the
+  // selection's size shown): how leaving view mode selects the last shown entry. An index
+  // out of range fails.
+  virtual void SelectInFileList(int index) = 0;
   // The left and right file lists and the view list, read again.
   virtual void RefreshLists() = 0;
+  // The display's own error report, for a display that runs inside another command (the
+  // switch, next, previous, the delete): the failure is shown and that command goes on.
+  virtual void ReportError(const Failure &failure) = 0;
 
   // Whether the picture box is up: that, not ViewMode, tells which way the switch goes.
   virtual bool PictureShown() const = 0;

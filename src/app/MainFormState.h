@@ -6,9 +6,10 @@
 
 namespace rb {
 
-// The main window's state record. The commands of every subsystem read and write it
-// under these names; it lives as long as the main window. Texts start empty, numbers
-// at 0, booleans false.
+// The main window's state record, owned by the window and written only by its own code:
+// a subsystem (rename, transfer, view) is handed what it needs of it in its request and
+// returns what changed in its result, which the window's handler writes here. It lives
+// as long as the main window. Texts start empty, numbers at 0, booleans false.
 struct MainFormState {
   qint32 DigitCount = 0;     // digit count of the sequence number
   QString SourcePath;        // left folder, normalised, taken when a transfer starts
@@ -21,8 +22,11 @@ struct MainFormState {
   QString Extension;         // extension with its dot given to renamed files
   bool ViewMode = false;
   bool QuickMode = false;
-  bool SelectingAll = false;  // true while select-all sets the right list's selection
-  QRect AnimRectFrom;         // window animation rectangles (screen pixels)
+  // The list position carried between the file list and the view list: written by the
+  // right list's size display and by the view display, reset by a change of the right
+  // folder, read when view mode is switched.
+  qint32 IndexPoint = 0;
+  QRect AnimRectFrom;  // window animation rectangles (screen pixels)
   QRect AnimRectTo;
 };
 
