@@ -19,8 +19,8 @@
 #include "toolkit/MessageSink.h"
 #include "toolkit/ProgressBar.h"
 #include "toolkit/ScrollBar.h"
-#include "transfer/FileModule1.h"
 #include "transfer/NewFolder.h"
+#include "transfer/OperationWatch.h"
 #include "view/ViewLabels.h"
 #include "view/ViewMode.h"
 
@@ -44,7 +44,7 @@ namespace rb {
 struct Seams {
   MessageSink &messages;
   rename::RunProbe *runProbe = nullptr;
-  transfer::FileModule1::CallWatch *fileOperations = nullptr;  // each file-operation record
+  transfer::OperationWatch *operations = nullptr;  // each file operation as it starts
 };
 
 // The program's one main window: both panes, the numbering row, the command buttons

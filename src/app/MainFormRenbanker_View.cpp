@@ -1,6 +1,7 @@
 #include "MainFormRenbanker.h"
 
-#include "transfer/FileModule1.h"
+#include "TransferWindow.h"
+#include "transfer/TransferCommands.h"
 
 // View mode: the switch, the display of File3's entry, next and previous, the delete of
 // the shown file, the zoom window.
@@ -18,17 +19,12 @@ void MainFormRenbanker::CmdNext_Click() {
 void MainFormRenbanker::CmdPrevious_Click() {
   m_dispatch.trapped([&] { m_view->Previous(); });
 }
-// No error trap: what the file operation meets it reports itself.
+// No error trap: what the file operation meets it asks or tells itself.
 void MainFormRenbanker::CmdDeleatView_Click() {
   m_dispatch.untrapped([&] {
+    TransferWindow window(*this, m_seams.messages);
     m_view->DeleteShown([&](const QByteArray &fullName) {
-      using namespace transfer::FileModule1;
-      SHFILEOPSTRUCT op;
-      op.hwnd = quintptr(winId());
-      op.wFunc = FO_DELETE;
-      op.fFlags = FOF_ALLOWUNDO;
-      op.pFrom = fullName + '\0' + '\0';
-      SHFileOperationA(op, Caller{this, m_seams.messages, m_seams.fileOperations});  // its result is not read
+      window.Tell(transfer::TransferCommands(window, m_seams.operations).DeleteShown(fullName));
     });
   });
 }
