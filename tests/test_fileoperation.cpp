@@ -393,12 +393,13 @@ class TestFileOperation : public QObject {
 
   void cancel() {
     QFETCH(Progress, progress);
-    TestVolume exfat(TestVolume::ExFat, 1 << 20);
+    TestVolume exfat(TestVolume::ExFat, 2 << 20);
     if (!exfat.ok()) QSKIP(qPrintable(exfat.reason()));
     QTemporaryDir left;
     const FileTree from(left.path());
     QVERIFY(from.make({QStringLiteral("a.jpg=src-a"), QStringLiteral("c.jpg=src-c")}));
-    writeBig(left.filePath(QStringLiteral("big.jpg")), qint64(256) << 20);
+    // Long enough to copy that the progress window, after its half second, sees it under way.
+    writeBig(left.filePath(QStringLiteral("big.jpg")), qint64(1536) << 20);
 
     Ui ui;
     bool stopped = false;
@@ -436,7 +437,7 @@ class TestFileOperation : public QObject {
     QCOMPARE(result.done, 1);
     QCOMPARE(tellTexts(result), QStringList{rb::transfer::CancelledText(QStringLiteral("コピー"), 3, 1)});
     QCOMPARE(FileTree(exfat.path()).read(), QStringList{QStringLiteral("a.jpg=src-a")});
-    QCOMPARE(from.read().size(), 3);
+    QCOMPARE(QDir(left.path()).entryList(QDir::Files).size(), 3);
     if (progress == Progress::Bar) {
       QVERIFY(!ui.bar().isVisible());
       QCOMPARE(ui.bar().Value(), 0.0f);
