@@ -4,6 +4,7 @@
 // in temporary folders, and on the test volumes where a volume's own ways matter. The
 // questions and messages go through the scripted message seam, which records them.
 #include "FileTree.h"
+#include "HoleFile.h"
 #include "TestSupport.h"
 #include "TestVolume.h"
 #include "toolkit/ProgressBar.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTimer>
 
 #include <memory>
@@ -100,17 +100,6 @@ QStringList leftAfterMove(const QStringList &source, const QStringList &targetAf
     if (!arrived) left << line;
   }
   return left;
-}
-
-// A large file that is mostly a hole: quick to make, slow to copy onto exFAT.
-void writeBig(const QString &path, qint64 size) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  QRandomGenerator bytes(7);
-  QByteArray head(64 << 10, Qt::Uninitialized);
-  for (char &c : head) c = char(bytes.generate());
-  f.write(head);
-  QVERIFY(f.resize(size));
 }
 
 rb::transfer::FrmProgress *shownProgressWindow() {
@@ -399,7 +388,7 @@ class TestFileOperation : public QObject {
     const FileTree from(left.path());
     QVERIFY(from.make({QStringLiteral("a.jpg=src-a"), QStringLiteral("c.jpg=src-c")}));
     // Long enough to copy that the progress window, after its half second, sees it under way.
-    writeBig(left.filePath(QStringLiteral("big.jpg")), qint64(1536) << 20);
+    rbtest::WriteHoleFile(left.filePath(QStringLiteral("big.jpg")), qint64(1536) << 20);
 
     Ui ui;
     bool stopped = false;

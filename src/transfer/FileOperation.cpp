@@ -169,7 +169,7 @@ OperationResult FileOperation::Run(const OperationRequest &request, const Operat
                                 : platform::nativeFullName(request.targetFolder, {});
   JobProgress progress;
   TransferJob job(request.kind, options, sources, target, *this, progress);
-  runJob(job, progress, request, options, sources);
+  runJob(job, progress, request.kind, options, sources, target);
 
   result.done = progress.filesDone.load();
   result.aborted = job.aborted();
@@ -190,8 +190,9 @@ OperationResult FileOperation::Run(const OperationRequest &request, const Operat
 
 // The job on a worker while the window paints and its progress shows: the progress
 // window after half a second, or the bar that follows each step and hears Esc.
-void FileOperation::runJob(TransferJob &job, JobProgress &progress, const OperationRequest &request,
-                           const OperationOptions &options, const std::vector<QByteArray> &sources) {
+void FileOperation::runJob(TransferJob &job, JobProgress &progress, OperationKind kind,
+                           const OperationOptions &options, const std::vector<QByteArray> &sources,
+                           const QByteArray &target) {
   std::unique_ptr<QThread> worker(QThread::create([&] { job.run(); }));
   QEventLoop loop;
   connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
@@ -208,10 +209,10 @@ void FileOperation::runJob(TransferJob &job, JobProgress &progress, const Operat
     return;
   }
   const QString from = sources.empty() ? QString() : folderOf(sources.front());
-  const QString to = request.kind == OperationKind::Delete ? QString() : request.targetFolder;
+  const QString to = target.isEmpty() ? QString() : TransferJob::FolderText(target);
   m_showLater.setSingleShot(true);
   const QMetaObject::Connection showing = connect(&m_showLater, &QTimer::timeout, this, [&] {
-    m_window = new FrmProgress(m_ui.owner(), operationText(request.kind), sources, from, to, progress);
+    m_window = new FrmProgress(m_ui.owner(), operationText(kind), sources, from, to, progress);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->show();
   });

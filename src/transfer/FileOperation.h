@@ -34,8 +34,8 @@ class FileOperation final : public QObject, public JobQuestions {
 
  private:
   bool deleteConfirmed(const OperationRequest &request, const OperationOptions &options);
-  void runJob(TransferJob &job, JobProgress &progress, const OperationRequest &request,
-              const OperationOptions &options, const std::vector<QByteArray> &sources);
+  void runJob(TransferJob &job, JobProgress &progress, OperationKind kind, const OperationOptions &options,
+              const std::vector<QByteArray> &sources, const QByteArray &target);
   void afterwards(OperationResult &result, const TransferJob &job, OperationKind kind);
 
   OperationDelegate &m_ui;
