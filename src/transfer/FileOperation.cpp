@@ -144,6 +144,10 @@ OperationResult FileOperation::Run(const OperationRequest &request, const Operat
   result.started = true;
   if (request.watch) request.watch->started(request, options);
   result.total = int(request.count());
+  if (request.kind == OperationKind::Delete && result.total > 0 && !deleteConfirmed(request, options)) {
+    result.aborted = true;
+    return result;
+  }
 
   // The bar refuses a Max of 0 (nothing selected): it is hidden again and the run goes
   // on over no file.
@@ -155,10 +159,6 @@ OperationResult FileOperation::Run(const OperationRequest &request, const Operat
       if (refused->number() != Failure::InvalidPropertyValue) throw *refused;
       bar->setVisible(false);
     }
-  }
-  if (request.kind == OperationKind::Delete && result.total > 0 && !deleteConfirmed(request, options)) {
-    result.aborted = true;
-    return result;
   }
 
   std::vector<QByteArray> sources;
