@@ -10,8 +10,8 @@
 // cp is the like-for-like figure, and both are shown.
 //
 // Each of the program's figures is given twice: through the whole file operation as the
-// commands call it (SHFileOperationA: the worker, the checks, the progress window), and
-// through the file calls alone.
+// standard commands run it (FileOperation::Run: the worker, the checks, the progress
+// window), and through the file calls alone.
 //
 // Every side runs once a round, the rounds interleaved (at least 7), and each comparison
 // prints the median of the rounds' ratios with the lowest and highest beside it.
@@ -25,8 +25,10 @@
 #include "platform/FileTransfer.h"
 #include "platform/Trash.h"
 #include "platform/TrashNames.h"
+#include "toolkit/JobDelegate.h"
 #include "toolkit/MessageSink.h"
-#include "transfer/FileModule1.h"
+#include "toolkit/ProgressBar.h"
+#include "transfer/FileOperation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,20 +122,32 @@ class BenchMessages final : public rb::MessageSink {
   }
 };
 
-// The whole file operation as a command calls it: the name list, the worker, the checks
-// and the questions (none here), the progress window after half a second.
-void operation(quint32 func, const QByteArray &folder, const std::vector<QByteArray> &names,
-               const QByteArray &to, rb::MessageSink &messages) {
-  namespace F = rb::transfer::FileModule1;
-  F::SHFILEOPSTRUCT op;
-  op.wFunc = func;
-  for (const QByteArray &n : names) op.pFrom += folder + '/' + n + '\0';
-  op.pFrom += '\0';
-  if (func == F::FO_DELETE)
-    op.fFlags = F::FOF_ALLOWUNDO;
-  else
-    op.pTo = to + '/' + QByteArray(2, '\0');
-  if (F::SHFileOperationA(op, F::Caller{nullptr, messages}) != 0) die("SHFileOperationA");
+// What the file operation needs of a window: none to own its windows, the messages above.
+class BenchUi final : public rb::JobDelegate {
+ public:
+  explicit BenchUi(rb::MessageSink &messages) : m_messages(messages) {}
+  QWidget *window() const override { return nullptr; }
+  rb::MessageSink &messages() const override { return m_messages; }
+  rb::ProgressBar *bar() const override { return &m_bar; }
+
+ private:
+  rb::MessageSink &m_messages;
+  mutable rb::ProgressBar m_bar;
+};
+
+// The whole file operation as a standard command runs it: the worker, the checks and the
+// questions (none here), the progress window after half a second.
+void operation(rb::transfer::OperationKind kind, const QByteArray &folder,
+               const std::vector<QByteArray> &names, const QByteArray &to, rb::MessageSink &messages) {
+  BenchUi ui(messages);
+  rb::transfer::OperationRequest request;
+  request.kind = kind;
+  request.sourceFolder = QString::fromLocal8Bit(folder);
+  request.names = names;
+  request.targetFolder = QString::fromLocal8Bit(to);
+  rb::transfer::FileOperation run(ui);
+  const rb::transfer::OperationResult done = run.Run(request, rb::transfer::OperationOptions::Standard());
+  if (!done.started || done.aborted || done.done != int(names.size())) die("FileOperation::Run");
 }
 
 }  // namespace
@@ -162,8 +176,8 @@ int main(int argc, char **argv) {
           names.size() == 1 ? quoted(src + QStringLiteral("/big.jpg")) : quoted(src) + QStringLiteral("/*");
       const auto clean = [&] { fresh(dst); };
       return std::vector<Side>{
-          {"file operation (SHFileOperationA)", clean,
-           [&, names] { operation(rb::transfer::FileModule1::FO_COPY, nsrc, names, ndst, messages); }},
+          {"file operation (FileOperation::Run)", clean,
+           [&, names] { operation(rb::transfer::OperationKind::Copy, nsrc, names, ndst, messages); }},
           {"file calls (CopyBatch)", clean,
            [&, names] {
              rb::platform::CopyBatch batch;
@@ -219,8 +233,8 @@ int main(int argc, char **argv) {
           die("rename back");
     };
     std::vector<Side> sides{
-        {"file operation (SHFileOperationA)", back,
-         [&] { operation(rb::transfer::FileModule1::FO_MOVE, nsrc, moves, ndst, messages); }},
+        {"file operation (FileOperation::Run)", back,
+         [&] { operation(rb::transfer::OperationKind::Move, nsrc, moves, ndst, messages); }},
         {"file calls (moveFile)", back,
          [&] {
            for (const QByteArray &n : moves)
@@ -251,8 +265,8 @@ int main(int argc, char **argv) {
       for (const QByteArray &n : moves) writeFile(nsrc + '/' + n, "jpeg", 4);
     };
     std::vector<Side> sides{
-        {"file operation (SHFileOperationA)", fill,
-         [&] { operation(rb::transfer::FileModule1::FO_DELETE, nsrc, moves, QByteArray(), messages); }},
+        {"file operation (FileOperation::Run)", fill,
+         [&] { operation(rb::transfer::OperationKind::Delete, nsrc, moves, QByteArray(), messages); }},
         {"file calls (Trash::put)", fill,
          [&] {
            rb::platform::Trash t;

@@ -1,16 +1,25 @@
 #pragma once
 
-#include "transfer/FileModule1.h"
+#include "transfer/OperationOptions.h"
+#include "transfer/OperationRequest.h"
+#include "transfer/OperationWatch.h"
 
 #include <QList>
 
 namespace rbtest {
 
-// The file operation's records as each call was handed its own, in order: what a command
-// filled in, seen from outside.
-struct RecordingCalls final : rb::transfer::FileModule1::CallWatch {
-  void called(const rb::transfer::FileModule1::SHFILEOPSTRUCT &op) override { records << op; }
-  QList<rb::transfer::FileModule1::SHFILEOPSTRUCT> records;
+// Each file operation a command started, in order, with its options: what a command
+// asked for, seen from outside.
+struct RecordingCalls final : rb::transfer::OperationWatch {
+  struct Call {
+    rb::transfer::OperationRequest request;
+    rb::transfer::OperationOptions options;
+  };
+  void started(const rb::transfer::OperationRequest &request,
+               const rb::transfer::OperationOptions &options) override {
+    records << Call{request, options};
+  }
+  QList<Call> records;
 };
 
 }  // namespace rbtest

@@ -6,6 +6,7 @@
 // checksum of its content) and what the user was told.
 #include "FileTree.h"
 #include "FolderContents.h"
+#include "HoleFile.h"
 #include "MainWindowFixture.h"
 #include "TestVolume.h"
 #include "toolkit/ProgressBar.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTimer>
 
 #include <memory>
@@ -52,20 +52,6 @@ void write(const QString &path, const QByteArray &content) {
   QFile f(path);
   QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
   QCOMPARE(f.write(content), content.size());
-}
-
-// A large picture that is mostly a hole: quick to make, slow to copy onto exFAT. The same
-// bytes each time.
-void writeBig(const QString &path) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  QRandomGenerator bytes(16);
-  QByteArray head(64 << 10, Qt::Uninitialized);
-  for (char &c : head) c = char(bytes.generate());
-  f.write(head);
-  QVERIFY(f.resize(BigSize));
-  QVERIFY(f.seek(BigSize - head.size()));
-  f.write(head);
 }
 
 QStringList plainMessages(const rbtest::RecordingMessages &messages) {
@@ -120,7 +106,7 @@ class TestCancel : public QObject {
     m_volume = std::make_unique<TestVolume>(TestVolume::ExFat, 3 << 20);
     if (!m_volume->ok()) QSKIP(qPrintable(m_volume->reason()));
     QTemporaryDir probe;
-    writeBig(probe.filePath(Big));
+    rbtest::WriteHoleFile(probe.filePath(Big), BigSize);
     m_bigSum = rbtest::checksumOf(probe.filePath(Big));
   }
 
@@ -179,7 +165,7 @@ class TestCancel : public QObject {
         write(left + QLatin1Char('/') + name, rbtest::ContentFor(name));
         leftBefore.insert(name, rbtest::Checksum(rbtest::ContentFor(name)));
       }
-      writeBig(left + QLatin1Char('/') + Big);
+      rbtest::WriteHoleFile(left + QLatin1Char('/') + Big, BigSize);
       leftBefore.insert(Big, m_bigSum);
       if (replacing) {
         write(right + QLatin1Char('/') + Big, OldBig);

@@ -327,8 +327,6 @@ class TestQuickTransfer : public QObject {
       QVERIFY(bar.painted.isEmpty());  // never shown
       return;
     }
-    QCOMPARE(w.state.SourcePath, leftPath);
-    QCOMPARE(w.state.DestPath, rightPath);
     // Both lists read anew, as after every pass that got past its first step.
     QStringList rightJpgs;
     for (const QString &n : QDir(rightPath).entryList({QStringLiteral("*.jpg")}, QDir::Files)) rightJpgs << n;

@@ -8,7 +8,6 @@
 #include "PlatformLayer.h"
 #include "TestVolume.h"
 #include "TrashCli.h"
-#include "transfer/FileModule1.h"
 #include "transfer/FrmProgress.h"
 #include "transfer/TransferCaptions.h"
 
@@ -29,7 +28,6 @@ using rb::transfer::FrmProgress;
 using rbtest::FileTree;
 using rbtest::TestVolume;
 namespace Captions = rb::Captions;
-namespace FileModule1 = rb::transfer::FileModule1;
 
 Q_DECLARE_METATYPE(rbtest::TestVolume::Kind)
 
@@ -311,62 +309,6 @@ class TestTransfer : public QObject {
     QCOMPARE(e[0].escapeAnswer, Captions::Cancel);
   }
 
-  // The replace question's own content, as the real dialog shows it.
-  void replaceQuestionShowsBothFiles() {
-    QTemporaryDir left, right;
-    const FileTree from(left.path()), to(right.path());
-    QImage picture(64, 48, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    QVERIFY(picture.save(from.path(QStringLiteral("a.jpg")), "JPEG"));
-    makeStamped(to, {QStringLiteral("a.jpg=old-a")});
-    Window win;
-    win.show(left.path(), right.path());
-    Window::select(&win.w.Files1, {QStringLiteral("a.jpg")});
-    QVERIFY(from.stamp(QStringLiteral("a.jpg"), kNew));
-    const qint64 size = QFileInfo(from.path(QStringLiteral("a.jpg"))).size();
-    std::function<QWidget *(QWidget *)> build;
-    win.messages.answerNext(QStringLiteral("replace"), Captions::Skip);
-    // The double records only that there is content; the same question is built again
-    // here to look at it.
-    struct Capture : rb::MessageSink {
-      rbtest::RecordingMessages &inner;
-      std::function<QWidget *(QWidget *)> &build;
-      Capture(rbtest::RecordingMessages &i, std::function<QWidget *(QWidget *)> &b) : inner(i), build(b) {}
-      void show(QWidget *p, const QString &t, rb::MessageIcon i, const QString &ti) override {
-        inner.show(p, t, i, ti);
-      }
-      rb::Reply ask(QWidget *p, const rb::Question &q) override {
-        build = q.extraContent;
-        return inner.ask(p, q);
-      }
-      rb::NameReply askName(QWidget *p, const rb::NameRequest &r) override { return inner.askName(p, r); }
-    } capture(win.messages, build);
-    rb::transfer::FileModule1::SHFILEOPSTRUCT op;
-    op.hwnd = quintptr(win.w.winId());
-    op.wFunc = FileModule1::FO_COPY;
-    op.pFrom = from.native(QStringLiteral("a.jpg")) + QByteArray(2, '\0');
-    op.pTo = QFile::encodeName(right.path()) + "/" + QByteArray(2, '\0');
-    FileModule1::SHFileOperationA(op, FileModule1::Caller{&win.w, capture});
-    QVERIFY(build);
-    QWidget parent;
-    QWidget *extra = build(&parent);
-    QVERIFY(extra);
-    QStringList texts;
-    QList<QLabel *> pictures;
-    for (QLabel *l : extra->findChildren<QLabel *>()) {
-      texts << l->text();
-      if (l->objectName() == QLatin1String("picture")) pictures << l;
-    }
-    QVERIFY2(texts.contains(QStringLiteral("a.jpg\n%1 バイト\n2001/02/03 04:05:06").arg(size)),
-             qPrintable(texts.join(QLatin1Char('|'))));
-    QVERIFY2(texts.contains(QStringLiteral("a.jpg\n5 バイト\n1999/12/31 23:59:58")),
-             qPrintable(texts.join(QLatin1Char('|'))));
-    QCOMPARE(pictures.size(), 2);
-    QVERIFY(!pictures[0]->pixmap().isNull());
-    QCOMPARE(pictures[0]->pixmap().size(), QSize(96, 72));  // the picture itself, small
-    QCOMPARE(to.read(), QStringList{QStringLiteral("a.jpg=old-a")});
-  }
-
   // The progress window's half second is the operation's, not the user's: a question
   // read for longer than that does not bring the window up over it.
   void progressWindowWaitsForTheQuestion() {
@@ -640,15 +582,12 @@ class TestTransfer : public QObject {
     FileTree(other.path()).make({QStringLiteral("x.jpg=x")});
     Window win;
     win.show(empty.path(), command == 2 ? empty.path() : other.path());
-    win.w.state.SourcePath = QStringLiteral("before");
-    win.w.state.DestPath = QStringLiteral("before");
     QList<rb::CommandButton *> buttons{win.w.CmdCopy, win.w.CmdMove, win.w.CmdDeleat};
     buttons[command]->click();
     QCOMPARE(win.messages.texts(), QStringList{QStringLiteral("ファイルがありません！")});
     QCOMPARE(win.messages.shown[0].icon, rb::MessageIcon::None);
     QCOMPARE(win.messages.shown[0].title, QString());
-    QCOMPARE(win.w.state.SourcePath, QStringLiteral("before"));
-    QCOMPARE(win.w.state.DestPath, QStringLiteral("before"));
+    QVERIFY(win.calls.records.isEmpty());  // no operation started
   }
 
   void noneSelected_data() {
@@ -671,48 +610,58 @@ class TestTransfer : public QObject {
     QCOMPARE(win.messages.texts(), QStringList{message});
     QCOMPARE(win.messages.shown[0].icon, rb::MessageIcon::Warning);
     QCOMPARE(win.messages.shown[0].title, QStringLiteral("Error"));
-    QCOMPARE(win.w.state.DestPath, right.path());
-    if (command != 2) QCOMPARE(win.w.state.SourcePath, left.path());
-    QVERIFY(win.calls.records.isEmpty());  // the operation was not called
+    QVERIFY(win.calls.records.isEmpty());  // no operation started
+    QCOMPARE(FileTree(left.path()).read(), QStringList{QStringLiteral("x.jpg=x")});
+    QCOMPARE(FileTree(right.path()).read(), QStringList{QStringLiteral("y.jpg=y")});
   }
 
-  // The name list in list order, whatever order the entries were selected in; 250 of 300
-  // in one call; the record as the call got it.
-  void nameList_data() {
+  // The selection goes in list order, whatever order the entries were selected in, all in
+  // one operation: the files arrive whole, the replace questions come in list order, and
+  // both lists are read again.
+  void selectionInListOrder_data() {
     QTest::addColumn<int>("files");
     QTest::addColumn<QList<int>>("picked");  // selected in this order
-    QTest::newRow("entries 3 and 1") << 5 << QList<int>{3, 1};
+    QTest::addColumn<bool>("taken");         // the right folder holds the picked names already
+    QTest::newRow("entries 3 and 1, both taken") << 5 << QList<int>{3, 1} << true;
     QList<int> many;
     for (int i = 299; i >= 0; --i)
       if (i % 6 != 0) many << i;  // 250 of 300, last first
-    QTest::newRow("250 of 300") << 300 << many;
+    QTest::newRow("250 of 300") << 300 << many << false;
   }
-  void nameList() {
+  void selectionInListOrder() {
     QFETCH(int, files);
     QFETCH(QList<int>, picked);
+    QFETCH(bool, taken);
     QTemporaryDir left, right;
-    QStringList lines;
-    for (int i = 0; i < files; ++i) lines << QStringLiteral("f%1.jpg=src-%1").arg(i, 3, 10, QLatin1Char('0'));
+    const auto nameOf = [](int i) { return QStringLiteral("f%1.jpg").arg(i, 3, 10, QLatin1Char('0')); };
+    QStringList lines, old;
+    for (int i = 0; i < files; ++i) lines << nameOf(i) + QStringLiteral("=src-%1").arg(i);
+    for (int i : picked) old << nameOf(i) + QStringLiteral("=old-%1").arg(i);
     QVERIFY(FileTree(left.path()).make(lines));
+    if (taken) QVERIFY(FileTree(right.path()).make(old));
     Window win;
     win.show(left.path(), right.path());
     for (int i : picked) win.w.Files1.setSelected(i, true);
+    win.messages.answerEvery(QStringLiteral("replace"), Captions::Overwrite);
     win.w.CmdCopy->click();
-    QCOMPARE(win.calls.records.size(), 1);
-    const auto &op = win.calls.records.front();
-    QCOMPARE(op.wFunc, FileModule1::FO_COPY);
-    QCOMPARE(op.fFlags, quint16(0));
-    QCOMPARE(op.hwnd, quintptr(win.w.winId()));
-    QCOMPARE(op.pTo, QFile::encodeName(right.path()) + "/" + QByteArray(2, '\0'));
-    QVERIFY(op.pFrom.endsWith(QByteArray(2, '\0')));
+
+    QCOMPARE(win.messages.faults(), QStringList());
     QList<int> order = picked;
     std::sort(order.begin(), order.end());
-    QList<QByteArray> expected;
-    for (int i : order)
-      expected << QFile::encodeName(left.path()) + "/f" + QByteArray::number(i).rightJustified(3, '0') +
-                      ".jpg";
-    QCOMPARE(FileModule1::NamesOf(op.pFrom), expected);
-    QCOMPARE(FileTree(right.path()).read().size(), picked.size());
+    QStringList expected, asked;
+    for (int i : order) {
+      expected << nameOf(i) + QStringLiteral("=src-%1").arg(i);
+      if (taken) asked << nameOf(i);
+    }
+    QStringList askedFor;
+    for (const auto &q : win.messages.questions())
+      for (const QString &name : asked)
+        if (q.text.contains(QStringLiteral("「%1」").arg(name))) askedFor << name;
+    QCOMPARE(askedFor, asked);
+    QCOMPARE(win.calls.records.size(), 1);
+    QCOMPARE(win.calls.records.front().request.count(), size_t(picked.size()));
+    QCOMPARE(FileTree(right.path()).read(), sorted(expected));
+    QCOMPARE(FileTree(left.path()).read(), sorted(lines));
     QCOMPARE(win.w.Files2.ListCount(), picked.size());  // the right list read again
     for (int i = 0; i < win.w.Files1.ListCount(); ++i) QVERIFY(!win.w.Files1.Selected(i));  // and the left
   }

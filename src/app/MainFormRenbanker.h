@@ -22,8 +22,9 @@
 #include "toolkit/MessageSink.h"
 #include "toolkit/ProgressBar.h"
 #include "toolkit/ScrollBar.h"
-#include "transfer/FileModule1.h"
 #include "transfer/NewFolder.h"
+#include "transfer/OperationWatch.h"
+#include "transfer/TransferCommands.h"
 #include "view/ViewLabels.h"
 #include "view/ViewMode.h"
 
@@ -47,7 +48,7 @@ namespace rb {
 struct Seams {
   MessageSink &messages;
   rename::RunProbe *runProbe = nullptr;
-  transfer::FileModule1::CallWatch *fileOperations = nullptr;  // each file-operation record
+  transfer::OperationWatch *operations = nullptr;  // each file operation as it starts
 };
 
 // The program's one main window: both panes, the numbering row, the command buttons
@@ -204,13 +205,18 @@ class MainFormRenbanker : public QMainWindow {
   rename::NumberingOrder numberingOrder() const;
   rename::Companions companions() const;
   void setNumberingChoices(rename::NumberingOrder order, rename::Companions companions);
+  // A transfer command's request and its commands, and what it did written into the window.
+  transfer::TransferRequest transferRequest(const FileListModel &from) const;
+  transfer::TransferCommands transferCommands();
+  void transferDone(const transfer::TransferResult &done);
+  void operationDone(const transfer::OperationResult &done, const std::optional<Failure> &alsoFailed = {});
   rename::JournalRunTarget journalTarget();
   void journalDone(const rename::JournalOutcome &done);
   void updateUndoItem();
   bool refusedInViewMode();
 
   Seams m_seams;
-  MainWindowDelegate m_delegate{*this, m_seams.messages, FrmHenkancyu};
+  MainWindowDelegate m_delegate{*this, m_seams.messages, FrmHenkancyu, ProgressBar1};
   bool m_iconGiven = false;
   QString m_startProblem;  // why the panes could not start on the home folder
   QString m_startFolder;   // of the command line

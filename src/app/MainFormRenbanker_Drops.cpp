@@ -1,9 +1,8 @@
 #include "MainFormRenbanker.h"
 
 #include "platform/FileTransfer.h"
-#include "toolkit/FolderText.h"
 #include "toolkit/RunGuard.h"
-#include "transfer/FileModule1.h"
+#include "transfer/TransferCommands.h"
 
 #include <QFile>
 #include <QMimeData>
@@ -72,21 +71,12 @@ bool MainFormRenbanker::dropOnRight(const DropOffer &offer, bool drop, bool take
   return true;
 }
 
-// No error trap, as the standard copy: what the file operation meets it reports itself.
+// No error trap, as the standard copy: what the file operation meets it asks or tells
+// itself.
 void MainFormRenbanker::copyDroppedFiles(const QList<QByteArray> &files) {
   if (RunGuard::Running()) return;
   m_dispatch.untrapped([&] {
-    using namespace transfer::FileModule1;
-    state.DestPath = NormalizeFolderPath(Files2.Path());
-    SHFILEOPSTRUCT op;
-    op.hwnd = quintptr(winId());
-    op.wFunc = FO_COPY;
-    for (const QByteArray &file : files) op.pFrom += file + '\0';
-    op.pFrom += '\0';
-    op.pTo = platform::nativeFullName(state.DestPath, QByteArray()) + QByteArray(2, '\0');
-    SHFileOperationA(op, Caller{this, m_seams.messages, m_seams.fileOperations});
-    Files1.Refresh();
-    Files2.Refresh();
+    transferDone(transferCommands().CopyDropped({files.begin(), files.end()}, Files2.Path()));
   });
 }
 

@@ -1,88 +1,92 @@
 #include "MainFormRenbanker.h"
 
-#include "transfer/QuickTransfer.h"
-#include "transfer/StandardTransfer.h"
+#include "transfer/TransferCommands.h"
 
-// File transfer: the standard copy, move and delete through the file operation; the
-// quick copy and move; the new folder.
+// File transfer: the standard copy, move and delete and the quick copy and move, each
+// one run of the file operation with its mode's options; the new folder.
 namespace rb {
 
 namespace {
+
+using transfer::OperationOptions;
 
 transfer::ListedFiles listed(const FileListModel &list) {
   transfer::ListedFiles files;
   files.path = list.Path();
   files.count = list.ListCount();
-  for (int i = 0; i < files.count; ++i)
-    if (list.Selected(i)) {
-      files.selected.push_back(list.NativeName(i));
-      files.selectedText.push_back(list.List(i));
-    }
+  files.selected = list.SelectedNames();
   return files;
-}
-
-// A standard command's request, read from the window: the list it works on and the
-// right-hand folder.
-transfer::TransferRequest requestOf(MainFormRenbanker &w, const FileListModel &from) {
-  return {&w, quintptr(w.winId()), listed(from), w.Files2.Path()};
-}
-
-void apply(MainFormRenbanker &w, const transfer::TransferResult &done) {
-  if (!done.listCount) return;
-  w.state.LastListCount = *done.listCount;
-  if (done.sourcePath) w.state.SourcePath = *done.sourcePath;
-  if (done.destPath) w.state.DestPath = *done.destPath;
-  if (done.refreshLeft) w.Files1.Refresh();
-  if (done.refreshRight) w.Files2.Refresh();
-}
-
-// A quick pass: the bar is the one control it drives; the lists are read again here, and
-// what the pass has to tell comes after that.
-void quickPass(MainFormRenbanker &w, MessageSink &messages, bool move) {
-  transfer::QuickTransfer quick(messages, *w.ProgressBar1);
-  const transfer::TransferRequest request = requestOf(w, w.Files1);
-  const transfer::QuickResult done = move ? quick.Move(request) : quick.Copy(request);
-  // A failure of the lists' reading is told with what stopped the pass, if anything did.
-  const std::optional<Failure> refreshed = Dispatcher::Catch([&] { apply(w, done.applied); });
-  quick.Finish(done, refreshed);
 }
 
 }  // namespace
 
-void MainFormRenbanker::CmdCopy_Click() {
-  m_dispatch.untrapped([&] {
-    apply(
-        *this,
-        transfer::StandardTransfer(m_seams.messages, m_seams.fileOperations).Copy(requestOf(*this, Files1)));
+// A command's request, read from the window: the list it works on and the right-hand
+// folder.
+transfer::TransferRequest MainFormRenbanker::transferRequest(const FileListModel &from) const {
+  return {listed(from), Files2.Path()};
+}
+
+transfer::TransferCommands MainFormRenbanker::transferCommands() {
+  return transfer::TransferCommands(m_delegate, m_seams.operations);
+}
+
+// What a transfer command did, written into the window: the state fields, the lists read
+// again; then what it has to tell and what stopped it.
+void MainFormRenbanker::transferDone(const transfer::TransferResult &done) {
+  if (done.listCount) state.LastListCount = *done.listCount;
+  if (done.sourcePath) state.SourcePath = *done.sourcePath;
+  if (done.destPath) state.DestPath = *done.destPath;
+  // A failure of the lists' reading is told with what stopped the operation, if anything did.
+  const std::optional<Failure> refreshed = Dispatcher::Catch([&] {
+    if (done.refreshLeft) Files1.Refresh();
+    if (done.refreshRight) Files2.Refresh();
   });
+  operationDone(done.operation, refreshed);
+}
+
+void MainFormRenbanker::operationDone(const transfer::OperationResult &done,
+                                      const std::optional<Failure> &alsoFailed) {
+  for (const transfer::Notice &notice : done.tell)
+    m_seams.messages.show(this, notice.text, notice.icon, QString());
+  if (done.stop) {
+    QString text = done.stop->description();
+    if (alsoFailed) text += QLatin1Char('\n') + alsoFailed->description();
+    throw Failure(done.stop->number(), text);
+  }
+  if (alsoFailed) throw *alsoFailed;
+}
+
+// The standard commands have no error trap: what the file operation meets it asks or
+// tells itself. Quick mode's pass stops at a failure, which goes to the error report.
+void MainFormRenbanker::CmdCopy_Click() {
+  m_dispatch.untrapped(
+      [&] { transferDone(transferCommands().Copy(transferRequest(Files1), OperationOptions::Standard())); });
 }
 void MainFormRenbanker::CmdMove_Click() {
-  m_dispatch.untrapped([&] {
-    apply(
-        *this,
-        transfer::StandardTransfer(m_seams.messages, m_seams.fileOperations).Move(requestOf(*this, Files1)));
-  });
+  m_dispatch.untrapped(
+      [&] { transferDone(transferCommands().Move(transferRequest(Files1), OperationOptions::Standard())); });
 }
 void MainFormRenbanker::CmdDeleat_Click() {
   m_dispatch.untrapped([&] {
-    apply(*this, transfer::StandardTransfer(m_seams.messages, m_seams.fileOperations)
-                     .Delete(requestOf(*this, Files2)));
+    transferDone(transferCommands().Delete(transferRequest(Files2), OperationOptions::Removal::Trash));
   });
 }
 
 void MainFormRenbanker::DeletePermanently() {
   m_dispatch.untrapped([&] {
-    apply(*this, transfer::StandardTransfer(m_seams.messages, m_seams.fileOperations)
-                     .DeletePermanently(requestOf(*this, Files2)));
+    transferDone(transferCommands().Delete(transferRequest(Files2), OperationOptions::Removal::ForGood));
   });
 }
 
 void MainFormRenbanker::CmdQuiqCopy_Click() {
-  m_dispatch.trapped([&] { quickPass(*this, m_seams.messages, false); });
+  m_dispatch.trapped(
+      [&] { transferDone(transferCommands().Copy(transferRequest(Files1), OperationOptions::Quick())); });
 }
 void MainFormRenbanker::CmdQuiqMove_Click() {
-  m_dispatch.trapped([&] { quickPass(*this, m_seams.messages, true); });
+  m_dispatch.trapped(
+      [&] { transferDone(transferCommands().Move(transferRequest(Files1), OperationOptions::Quick())); });
 }
+
 void MainFormRenbanker::CmdMdir_Click() {
   m_dispatch.trapped([&] {
     const transfer::NewFolderResult done = m_newFolder->Run({Files2.Path(), this});

@@ -1,6 +1,6 @@
 #include "MainFormRenbanker.h"
 
-#include "transfer/FileModule1.h"
+#include "transfer/TransferCommands.h"
 
 // View mode: the switch, the display of File3's entry, next and previous, the delete of
 // the shown file, the zoom window. Each command is handed the window's view state and
@@ -39,18 +39,12 @@ void MainFormRenbanker::CmdNext_Click() {
 void MainFormRenbanker::CmdPrevious_Click() {
   runView([&](const view::ViewRequest &r) { return m_view->Previous(r); }, true);
 }
-// No error trap: what the file operation meets it reports itself.
+// No error trap: what the file operation meets it asks or tells itself.
 void MainFormRenbanker::CmdDeleatView_Click() {
-  const view::ViewMode::ShellDelete shellDelete = [&](const QByteArray &fullName) {
-    using namespace transfer::FileModule1;
-    SHFILEOPSTRUCT op;
-    op.hwnd = quintptr(winId());
-    op.wFunc = FO_DELETE;
-    op.fFlags = FOF_ALLOWUNDO;
-    op.pFrom = fullName + '\0' + '\0';
-    SHFileOperationA(op, Caller{this, m_seams.messages, m_seams.fileOperations});  // its result is not read
+  const view::ViewMode::TrashDelete trashDelete = [&](const QByteArray &fullName) {
+    operationDone(transferCommands().DeleteShown(fullName));
   };
-  runView([&](const view::ViewRequest &r) { return m_view->DeleteShown(r, shellDelete); }, false);
+  runView([&](const view::ViewRequest &r) { return m_view->DeleteShown(r, trashDelete); }, false);
 }
 void MainFormRenbanker::Image1_DblClick() {
   runView([&](const view::ViewRequest &r) { return m_view->OpenZoom(r); }, true);

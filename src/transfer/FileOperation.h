@@ -1,49 +1,44 @@
 #pragma once
 
 #include "FrmProgress.h"
+#include "OperationOptions.h"
+#include "OperationRequest.h"
+#include "OperationResult.h"
 #include "TransferJob.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
-class QWidget;
-
-namespace rb {
-class MessageSink;
-}
+#include "toolkit/JobDelegate.h"
 
 namespace rb::transfer {
 
-// A transfer job run as the file operation of the program: under the run guard (the
-// owner takes no input, keeps painting, no second run starts), the files handled on a
-// worker thread, the progress window after half a second, the questions asked through
-// the message seam on this thread. Run returns when the operation is over.
+// The program's one file-operation engine: copy, move or delete a list of files as the
+// options say. It runs under the run guard (the owner takes no input, keeps painting, no
+// second run starts), the files handled on a worker thread, the questions asked through
+// the delegate's message seam on this thread, the progress shown in the progress window
+// or on the delegate's bar. A delete first asks whether to put the files into the trash
+// (or to delete them for good). Run returns when the operation is over, with what it did
+// and what the caller has to tell; it shows nothing once the files are done.
 class FileOperation final : public QObject, public JobQuestions {
   Q_OBJECT
 
  public:
-  FileOperation(QWidget *owner, MessageSink &messages);
+  explicit FileOperation(JobDelegate &ui);
   ~FileOperation() override;
 
-  // What an operation did.
-  struct Result {
-    bool started = false;  // false: another run was under way, nothing was touched
-    bool aborted = true;   // anything not done (cancelled, skipped, failed)
-    int done = 0;          // files copied, moved or deleted
-  };
-  Result Run(TransferJob::Request request);
+  OperationResult Run(const OperationRequest &request, const OperationOptions &options);
 
   Reply ask(const Question &question) override;  // from the worker; waits for the answer
 
-  // The progress window while it is shown (null before the first half second).
-  FrmProgress *progressWindow() const { return m_window; }
-
  private:
-  void reportAfterwards(const TransferJob &job, TransferJob::Kind kind);
+  bool deleteConfirmed(const OperationRequest &request, const OperationOptions &options);
+  void runJob(TransferJob &job, JobProgress &progress, OperationKind kind, const OperationOptions &options,
+              const std::vector<QByteArray> &sources, const QByteArray &target);
+  void afterwards(OperationResult &result, const TransferJob &job, OperationKind kind);
 
-  QPointer<QWidget> m_owner;
-  MessageSink &m_messages;
+  JobDelegate &m_ui;
   QPointer<FrmProgress> m_window;
   QTimer m_showLater;  // the progress window's half second, not counting time spent on a question
 };

@@ -5,6 +5,7 @@
 #include "TransferNames.h"
 #include "TransferTexts.h"
 #include "platform/CopyBatch.h"
+#include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
 #include "platform/Trash.h"
 #include "toolkit/Failure.h"
@@ -14,6 +15,8 @@ namespace rb::transfer {
 using platform::FileError;
 using platform::FileResult;
 using platform::WhenTaken;
+using Clash = OperationOptions::Clash;
+using Errors = OperationOptions::Errors;
 
 namespace {
 
@@ -30,11 +33,35 @@ QString cannotText(const QString &source, const QString &target, const QString &
   return QStringLiteral("「%1」を「%2」に%3できません").arg(source, target, verb);
 }
 
+// The names a folder holds now, read once rather than looked up file by file; nothing
+// when it cannot be read (then every name counts as taken).
+std::optional<QSet<QByteArray>> namesIn(const QString &folder) {
+  platform::FolderEntries entries;
+  if (!platform::readFolder(folder, entries).ok()) return std::nullopt;
+  QSet<QByteArray> names;
+  names.reserve(qsizetype(entries.files.size() + entries.folders.size() + entries.unexamined.size()));
+  for (const QByteArray &n : entries.files) names.insert(n);
+  for (const QByteArray &n : entries.folders) names.insert(n);
+  for (const auto &u : entries.unexamined) names.insert(u.name);
+  return names;
+}
+
 }  // namespace
 
-TransferJob::TransferJob(Request request, JobQuestions &questions, JobProgress &progress)
-    : m_r(std::move(request)),
-      m_targetText(FolderText(m_r.targetFolder)),
+float JobProgress::stepValue() const {
+  const int whole = steps.load();
+  const qint64 size = transfer.fileSize.load(), written = transfer.fileBytes.load();
+  if (size <= 0 || written <= 0) return float(whole);
+  return float(whole) + float(qMin(0.99, double(written) / double(size)));
+}
+
+TransferJob::TransferJob(OperationKind kind, const OperationOptions &options, std::vector<QByteArray> sources,
+                         QByteArray targetFolder, JobQuestions &questions, JobProgress &progress)
+    : m_kind(kind),
+      m_options(options),
+      m_sources(std::move(sources)),
+      m_targetFolder(std::move(targetFolder)),
+      m_targetText(FolderText(m_targetFolder)),
       m_questions(questions),
       m_progress(progress) {}
 
@@ -44,44 +71,60 @@ QString TransferJob::FolderText(const QByteArray &folder) {
 
 TransferJob::~TransferJob() = default;
 
-QString TransferJob::Verb(Kind kind) {
+QString TransferJob::Verb(OperationKind kind) {
   switch (kind) {
-    case Kind::Copy:
+    case OperationKind::Copy:
       return QStringLiteral("コピー");
-    case Kind::Move:
+    case OperationKind::Move:
       return QStringLiteral("移動");
-    case Kind::Trash:
-    case Kind::Remove:
+    case OperationKind::Delete:
       break;
   }
   return QStringLiteral("削除");
 }
 
-bool TransferJob::cancelled() const { return m_progress.transfer.cancel.load(); }
+// The user's cancel, or the stop at a failure.
+bool TransferJob::halted() const { return m_progress.transfer.cancel.load() || m_stopped; }
 
 Reply TransferJob::ask(const Question &question) { return m_questions.ask(question); }
 
 void TransferJob::run() {
-  m_progress.totalFiles = int(m_r.sources.size());
-  if (m_r.kind == Kind::Copy || m_r.kind == Kind::Move)
-    transfer();
-  else
+  m_progress.totalFiles = int(m_sources.size());
+  if (m_sources.empty()) return;
+  if (m_kind == OperationKind::Delete)
     remove();
-  if (cancelled()) m_aborted = true;
+  else
+    transfer();
+  if (m_progress.transfer.cancel.load()) m_aborted = true;
 }
 
 void TransferJob::dropBytes(qint64 bytes) { m_progress.totalBytes -= bytes; }
 
 void TransferJob::done(const Planned &) { ++m_progress.filesDone; }
 
-// A failure of one file: the user skips it or stops the operation. Once "skip all" was
-// chosen the later failures are only listed, for the message at the end.
-TransferJob::Step TransferJob::failed(const FileResult &result, const QString &what) {
+// The part of a file is told no more once it is whole: reset before the step counts.
+void TransferJob::stepDone() {
+  platform::TransferProgress::startFile(&m_progress.transfer, 0);
+  ++m_progress.steps;
+}
+
+// A failure of one file. Stopping at failures, the first one ends the run. Otherwise the
+// user skips it or stops the operation; once "skip all" was chosen the later failures
+// are only listed, for the message at the end.
+TransferJob::Step TransferJob::failed(const FileResult &result, const QString &what, Stopped where) {
   m_aborted = true;
+  // The copy the cancel stopped left nothing: it is no failure of the file.
   if (result.error == FileError::Cancelled) return Step::Stop;
+  if (m_options.errors == Errors::Stop) {
+    if (!m_stopped) {
+      where.result = result;
+      m_stopped = std::move(where);
+    }
+    return Step::Stop;
+  }
   const QString text = what + QStringLiteral("：") + Failure::causeText(result);
   // After a cancel nothing more is asked; what failed is still told at the end.
-  if (m_skipAllFailures || cancelled()) {
+  if (m_skipAllFailures || m_progress.transfer.cancel.load()) {
     m_skippedFailures << text;
     return Step::Skip;
   }
@@ -102,35 +145,78 @@ TransferJob::Step TransferJob::failed(const FileResult &result, const QString &w
   return Step::Skip;
 }
 
+TransferJob::Step TransferJob::cannot(const FileResult &result, const Planned &p, const QByteArray &target) {
+  return failed(result, cannotText(shown(p.source), shown(target), Verb(m_kind)),
+                {p.source, target, {}, false, {}});
+}
+
 // ---- copy and move ----
 
-// What can be known before the first file is touched: the target folder, and the names
-// its volume refuses. Each refusal is asked about now, so nothing has changed yet when
-// the user stops.
-bool TransferJob::precheck(std::vector<Planned> &planned) {
-  platform::FolderHandle folder;
+// The target folder opened, for its volume's rules; false (the run is over) when it
+// cannot be.
+bool TransferJob::openTarget(platform::FolderHandle &folder, const Planned &first) {
   const FileResult opened = folder.open(m_targetText);
-  if (!opened.ok()) {
-    Question q;
-    q.kind = QStringLiteral("transferError");
-    q.text = QStringLiteral("%1先のフォルダー「%2」を開けません：%3")
-                 .arg(Verb(m_r.kind), m_targetText, Failure::causeText(opened));
-    q.icon = MessageIcon::Warning;
-    q.answers = {Captions::Ok};
-    ask(q);
-    m_aborted = true;
+  if (opened.ok()) return true;
+  m_aborted = true;
+  if (m_options.errors == Errors::Stop) {
+    m_stopped = Stopped{first.source, join(m_targetFolder, first.name), opened, false, {}};
     return false;
   }
+  Question q;
+  q.kind = QStringLiteral("transferError");
+  q.text = QStringLiteral("%1先のフォルダー「%2」を開けません：%3")
+               .arg(Verb(m_kind), m_targetText, Failure::causeText(opened));
+  q.icon = MessageIcon::Warning;
+  q.answers = {Captions::Ok};
+  ask(q);
+  return false;
+}
+
+// Why a file cannot go into the target folder at all ("" when it can): a name its volume
+// refuses; replacing without questions, a folder under its name or the file itself there.
+// `taken`: the names the folder held, when they are looked at.
+QString TransferJob::refusalOf(const Planned &p, const platform::NameRules &rules,
+                               const std::optional<QSet<QByteArray>> &taken, FileResult &result) const {
+  result = FileResult{FileError::InvalidName, 0, {}};
+  if (const QString refusal = NameRefusal(p.name, rules); !refusal.isEmpty()) return refusal;
+  if (m_options.clash != Clash::Replace || (taken && !taken->contains(p.name))) return QString();
+  platform::FileFacts target, source;
+  if (!platform::fileFacts(join(m_targetFolder, p.name), target).ok()) return QString();  // a dangling link
+  if (target.isFolder) {
+    result = FileResult::fromErrno(EISDIR);
+    return QStringLiteral("同じ名前のフォルダーがあります");
+  }
+  if (platform::fileFacts(p.source, source).ok() && source.id == target.id) {
+    result = FileResult{FileError::SameFile, 0, {}};
+    return Failure::causeText(result);
+  }
+  return QString();
+}
+
+// What can be known before the first file is touched: the target folder, and the files
+// that cannot go there. Each refusal is asked about (or stops the run) now, so nothing
+// has changed yet when the user stops.
+bool TransferJob::precheck(std::vector<Planned> &planned) {
+  platform::FolderHandle folder;
+  if (!openTarget(folder, planned.front())) return false;
   const platform::NameRules rules = folder.nameRules();
+  std::optional<QSet<QByteArray>> taken;
+  if (m_options.clash == Clash::Replace) taken = namesIn(m_targetText);
   std::vector<Planned> kept;
   for (const Planned &p : planned) {
-    const QString refusal = NameRefusal(p.name, rules);
+    FileResult result;
+    const QString refusal = refusalOf(p, rules, taken, result);
     if (refusal.isEmpty()) {
       kept.push_back(p);
       continue;
     }
     m_aborted = true;
-    const QString what = cannotText(shown(p.source), m_targetText, Verb(m_r.kind));
+    const QByteArray target = join(m_targetFolder, p.name);
+    if (m_options.errors == Errors::Stop) {
+      m_stopped = Stopped{p.source, target, result, false, refusal};
+      return false;
+    }
+    const QString what = cannotText(shown(p.source), m_targetText, Verb(m_kind));
     if (m_skipAllFailures) {
       m_skippedFailures << what + QStringLiteral("：") + refusal;
       dropBytes(p.size);
@@ -139,7 +225,7 @@ bool TransferJob::precheck(std::vector<Planned> &planned) {
     Question q;
     q.kind = QStringLiteral("transferError");
     q.text = what + QStringLiteral("：") + refusal +
-             QStringLiteral("\nまだどのファイルも%1していません。").arg(Verb(m_r.kind));
+             QStringLiteral("\nまだどのファイルも%1していません。").arg(Verb(m_kind));
     q.icon = MessageIcon::Warning;
     q.answers = {Captions::Skip, Captions::Cancel};
     q.escapeAnswer = 1;
@@ -157,7 +243,7 @@ bool TransferJob::precheck(std::vector<Planned> &planned) {
 }
 
 bool TransferJob::taken(const QByteArray &name) const {
-  return m_claimed.contains(name) || platform::entryExists(join(m_r.targetFolder, name));
+  return m_claimed.contains(name) || platform::entryExists(join(m_targetFolder, name));
 }
 
 // The answer for a taken name: the one given for all, or the user's. A folder under the
@@ -170,39 +256,46 @@ Reply TransferJob::replaceAnswer(const Planned &p, const QByteArray &target, boo
   if (!folder && source.size == existing.size &&
       platform::sameContents(p.source, target, same, &m_progress.transfer).error == FileError::Cancelled)
     return Reply{};
-  const Reply reply = ask(MakeReplaceQuestion(Verb(m_r.kind), m_targetText, source, existing, same, folder));
+  const Reply reply = ask(MakeReplaceQuestion(Verb(m_kind), m_targetText, source, existing, same, folder));
   if (reply.applyToAll) m_replaceForAll = reply;
   return reply;
 }
 
 // The target of one file: its own name in the target folder, a copy's name when the
-// target is the file itself, or what the replace question decides.
+// target is the file itself, or what the clash policy (or the replace question) decides.
 TransferJob::Step TransferJob::chooseTarget(const Planned &p, QByteArray &target, WhenTaken &whenTaken) {
   whenTaken = WhenTaken::Refuse;
   // A name given to a copy that waits in the batch is not on the disk yet.
   if (m_batch && !m_batch->empty() && m_claimed.contains(p.name)) flushCopies();
-  if (cancelled()) return Step::Stop;
-  target = join(m_r.targetFolder, p.name);
+  if (halted()) return Step::Stop;
+  target = join(m_targetFolder, p.name);
+  // What cannot be replaced was refused beforehand: no look is needed.
+  if (m_options.clash == Clash::Replace) {
+    whenTaken = WhenTaken::Replace;
+    return Step::Go;
+  }
   // The common case, a free name, with one look.
   if (!m_claimed.contains(p.name) && !platform::entryExists(target)) return Step::Go;
+  if (m_options.clash == Clash::Refuse) return cannot(FileResult::fromErrno(EEXIST), p, target);
   const auto freeName = [&](const std::function<QByteArray(int)> &name, int first) {
     const QByteArray free = FirstFreeName(name, first, [&](const QByteArray &n) { return taken(n); });
-    if (!free.isEmpty()) target = join(m_r.targetFolder, free);
+    if (!free.isEmpty()) target = join(m_targetFolder, free);
     return free.isEmpty()
-               ? failed(FileResult::fromErrno(EEXIST), QStringLiteral("「%1」の%2先の名前を決められません")
-                                                           .arg(shown(p.source), Verb(m_r.kind)))
+               ? failed(
+                     FileResult::fromErrno(EEXIST),
+                     QStringLiteral("「%1」の%2先の名前を決められません").arg(shown(p.source), Verb(m_kind)),
+                     {p.source, target, {}, false, {}})
                : Step::Go;
   };
 
   // The same file under the target name (the same folder, a second link, a bind mount).
   if (platform::isSameFile(p.source, target)) {
-    if (m_r.kind == Kind::Copy) return freeName([&](int k) { return CopyName(p.name, k); }, 1);
+    if (m_kind == OperationKind::Copy) return freeName([&](int k) { return CopyName(p.name, k); }, 1);
     m_notMoved << shown(p.name);
     return Step::Skip;
   }
   // A file gone since the list was read is said so, not asked about.
-  if (!platform::entryExists(p.source))
-    return failed(FileResult::fromErrno(ENOENT), cannotText(shown(p.source), shown(target), Verb(m_r.kind)));
+  if (!platform::entryExists(p.source)) return cannot(FileResult::fromErrno(ENOENT), p, target);
 
   platform::FileFacts facts;
   const bool folder = platform::fileFacts(target, facts).ok() && facts.isFolder;
@@ -229,11 +322,14 @@ void TransferJob::flushCopies() {
     // Its bytes were counted as they were written; the file is not done.
     m_progress.transfer.bytes -= w.planned.size;
     dropBytes(w.planned.size);
-    const QString what =
-        d.named ? QStringLiteral("「%1」を「%2」にコピーしましたが、元のファイルを削除できません")
-                      .arg(shown(w.planned.source), shown(w.target))
-                : cannotText(shown(w.planned.source), shown(w.target), Verb(m_r.kind));
-    if (failed(d.result, what) == Step::Stop) m_progress.transfer.cancel = true;
+    if (!d.named) {
+      cannot(d.result, w.planned, w.target);
+      continue;
+    }
+    failed(d.result,
+           QStringLiteral("「%1」を「%2」にコピーしましたが、元のファイルを削除できません")
+               .arg(shown(w.planned.source), shown(w.target)),
+           {w.planned.source, w.target, {}, true, {}});
   }
   m_waiting.clear();
 }
@@ -241,19 +337,19 @@ void TransferJob::flushCopies() {
 // A move within one file system renames: nothing is copied, so no sizes are needed
 // (the progress counts files), and the rename itself finds out whether the name is free.
 bool TransferJob::renamesOnly() const {
-  if (m_r.kind != Kind::Move || m_r.sources.empty()) return false;
-  const QByteArray &first = m_r.sources.front();
+  if (m_kind != OperationKind::Move || m_sources.empty()) return false;
+  const QByteArray &first = m_sources.front();
   platform::FileFacts from, to;
   return platform::fileFacts(first.left(qMax<qsizetype>(first.lastIndexOf('/'), 1)), from).ok() &&
-         platform::fileFacts(m_r.targetFolder, to).ok() && from.id.device == to.id.device;
+         platform::fileFacts(m_targetFolder, to).ok() && from.id.device == to.id.device;
 }
 
 void TransferJob::transfer() {
   const bool renames = renamesOnly();
   std::vector<Planned> planned;
   qint64 total = 0;
-  for (size_t i = 0; i < m_r.sources.size(); ++i) {
-    Planned p{int(i), m_r.sources[i], bareName(m_r.sources[i]), 0};
+  for (size_t i = 0; i < m_sources.size(); ++i) {
+    Planned p{int(i), m_sources[i], bareName(m_sources[i]), 0};
     if (!renames) platform::fileSize(p.source, p.size);
     total += p.size;
     planned.push_back(p);
@@ -263,20 +359,21 @@ void TransferJob::transfer() {
 
   m_batch = std::make_unique<platform::CopyBatch>(&m_progress.transfer);
   for (Planned &p : planned) {
-    if (cancelled()) break;
+    if (halted()) break;
     m_progress.current = p.index;
-    const bool copy = m_r.kind == Kind::Copy;
+    const bool copy = m_kind == OperationKind::Copy;
     bool across = false;
     if (renames && !m_claimed.contains(p.name)) {
-      const QByteArray target = join(m_r.targetFolder, p.name);
+      const QByteArray target = join(m_targetFolder, p.name);
       const FileResult moved = platform::renameFile(p.source, target, WhenTaken::Refuse, across);
       if (moved.ok()) {  // the name is taken on the disk now: no claim needed
         done(p);
+        stepDone();
         continue;
       }
       const bool taken = moved.error == FileError::AlreadyExists || moved.error == FileError::SameFile;
       if (!taken && !across) {
-        if (failed(moved, cannotText(shown(p.source), shown(target), Verb(Kind::Move))) == Step::Stop) break;
+        if (cannot(moved, p, target) == Step::Stop) break;
         continue;
       }
     }
@@ -296,28 +393,31 @@ void TransferJob::transfer() {
       if (moved.ok()) {
         platform::TransferProgress::add(&m_progress.transfer, p.size);
         done(p);
+        stepDone();
         continue;
       }
       if (!across) {
         dropBytes(p.size);
-        if (failed(moved, cannotText(shown(p.source), shown(target), Verb(Kind::Move))) == Step::Stop) break;
+        if (cannot(moved, p, target) == Step::Stop) break;
         continue;
       }
       if (renames && platform::fileSize(p.source, p.size).ok()) m_progress.totalBytes += p.size;
     }
     if (!m_batch->roomFor(p.size)) flushCopies();
+    if (halted()) break;
     const qint64 before = m_progress.transfer.bytes.load();
     const FileResult added = m_batch->add(p.source, target, whenTaken, int(m_waiting.size()), !copy);
     if (!added.ok()) {
       m_progress.transfer.bytes -= m_progress.transfer.bytes.load() - before;
       dropBytes(p.size);
-      if (failed(added, cannotText(shown(p.source), shown(target), Verb(m_r.kind))) == Step::Stop) break;
+      if (cannot(added, p, target) == Step::Stop) break;
       continue;
     }
     m_waiting.push_back({p, target});
+    stepDone();
     if (m_batch->full()) flushCopies();
   }
-  // The copies that are complete get their names, after a cancel as well.
+  // The copies that are complete get their names, after a cancel or a stop as well.
   flushCopies();
   m_batch.reset();
 }
@@ -347,12 +447,13 @@ TransferJob::Step TransferJob::permanentDeleteAnswer(const Planned &p, const Fil
 
 void TransferJob::remove() {
   platform::Trash trash;
-  for (size_t i = 0; i < m_r.sources.size(); ++i) {
-    if (cancelled()) break;
-    const Planned p{int(i), m_r.sources[i], bareName(m_r.sources[i]), 0};
+  const bool toTrash = m_options.removal == OperationOptions::Removal::Trash;
+  for (size_t i = 0; i < m_sources.size(); ++i) {
+    if (halted()) break;
+    const Planned p{int(i), m_sources[i], bareName(m_sources[i]), 0};
     m_progress.current = p.index;
     FileResult r;
-    if (m_r.kind == Kind::Trash) {
+    if (toTrash) {
       r = trash.put(p.source);
       if (r.error == FileError::NoTrash) {
         const Step step = permanentDeleteAnswer(p, r);
@@ -368,7 +469,9 @@ void TransferJob::remove() {
     }
     if (r.ok()) {
       done(p);
-    } else if (failed(r, QStringLiteral("「%1」を削除できません").arg(shown(p.source))) == Step::Stop) {
+      stepDone();
+    } else if (failed(r, QStringLiteral("「%1」を削除できません").arg(shown(p.source)),
+                      {p.source, {}, {}, false, {}}) == Step::Stop) {
       break;
     }
   }

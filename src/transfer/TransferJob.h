@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OperationOptions.h"
+#include "OperationRequest.h"
 #include "platform/FileTransfer.h"
 #include "toolkit/Question.h"
 
@@ -14,19 +16,26 @@
 
 namespace rb::platform {
 class CopyBatch;
-}
+class FolderHandle;
+struct NameRules;
+}  // namespace rb::platform
 
 namespace rb::transfer {
 
-// What a running job shares with the window that shows its progress; read from any
-// thread while the job writes it.
+// What a running job shares with what shows its progress; read from any thread while
+// the job writes it.
 struct JobProgress {
   platform::TransferProgress transfer;  // bytes done (copies as they write, moves as they go); cancel
   std::atomic<qint64> totalBytes{0};
   std::atomic<int> totalFiles{0};
   std::atomic<int> filesDone{0};
+  std::atomic<int> steps{0};               // files handled: written (named or waiting) or renamed
   std::atomic<int> current{-1};            // index of the file under way
-  std::atomic<bool> stoppedByUser{false};  // from the progress window (キャンセル, Esc, the close box)
+  std::atomic<bool> stoppedByUser{false};  // キャンセル, Esc, the close box
+
+  // Steps done, and the part of the file under way: below the next whole step, so that
+  // step is still set when it comes.
+  float stepValue() const;
 };
 
 // Where a job's questions go: answered on the thread of the windows while the job waits.
@@ -37,20 +46,22 @@ class JobQuestions {
 };
 
 // One file operation over a list of files, run on a worker thread: copy or move into a
-// folder (with the replace and error questions), or delete (into the trash, or for good).
-// Nothing is counted as done that was not done; every failure is either answered by the
-// user or, when the user chose to skip all failures, listed in skippedFailures().
+// folder, or delete (into the trash, or for good), as its options say. Nothing is counted
+// as done that was not done; every failure is answered by the user, listed in
+// skippedFailures() (the user chose to skip them all), or is the stop (Errors::Stop).
 class TransferJob {
  public:
-  enum class Kind { Copy, Move, Trash, Remove };
-
-  struct Request {
-    Kind kind = Kind::Copy;
-    std::vector<QByteArray> sources;  // full native names, in list order
-    QByteArray targetFolder;          // copy and move: native, as the record names it (a closing "/")
+  // The file a run stopped at, and why (Errors::Stop).
+  struct Stopped {
+    QByteArray source, target;  // full native names; no target for a delete
+    platform::FileResult result;
+    bool copiedButKept = false;  // a move whose copy has its name but whose source stayed
+    QString cause;               // "": the cause of `result`
   };
 
-  TransferJob(Request request, JobQuestions &questions, JobProgress &progress);
+  // sources: full native names, in list order; targetFolder: native, with a closing "/".
+  TransferJob(OperationKind kind, const OperationOptions &options, std::vector<QByteArray> sources,
+              QByteArray targetFolder, JobQuestions &questions, JobProgress &progress);
   ~TransferJob();
 
   void run();
@@ -59,9 +70,10 @@ class TransferJob {
   bool aborted() const { return m_aborted; }                  // cancelled, or anything not done
   const QStringList &notMoved() const { return m_notMoved; }  // moves onto themselves
   const QStringList &skippedFailures() const { return m_skippedFailures; }
+  const std::optional<Stopped> &stopped() const { return m_stopped; }
 
   // The verb of the operation in questions ("コピー", "移動", "削除").
-  static QString Verb(Kind kind);
+  static QString Verb(OperationKind kind);
   // A folder as the user reads it: without a closing "/" (the root stays "/").
   static QString FolderText(const QByteArray &folder);
 
@@ -77,23 +89,32 @@ class TransferJob {
   bool renamesOnly() const;
   void remove();
   bool precheck(std::vector<Planned> &planned);
+  bool openTarget(platform::FolderHandle &folder, const Planned &first);
+  QString refusalOf(const Planned &p, const platform::NameRules &rules,
+                    const std::optional<QSet<QByteArray>> &taken, platform::FileResult &result) const;
   Step chooseTarget(const Planned &p, QByteArray &target, platform::WhenTaken &whenTaken);
   Reply replaceAnswer(const Planned &p, const QByteArray &target, bool folder);
   bool taken(const QByteArray &name) const;
   void flushCopies();
-  Step failed(const platform::FileResult &result, const QString &what);
+  Step failed(const platform::FileResult &result, const QString &what, Stopped where);
+  Step cannot(const platform::FileResult &result, const Planned &p, const QByteArray &target);
   Step permanentDeleteAnswer(const Planned &p, const platform::FileResult &cause);
   void done(const Planned &p);
+  void stepDone();
   void dropBytes(qint64 bytes);
-  bool cancelled() const;
+  bool halted() const;
   Reply ask(const Question &question);
 
-  Request m_r;
+  OperationKind m_kind;
+  OperationOptions m_options;
+  std::vector<QByteArray> m_sources;
+  QByteArray m_targetFolder;
   QString m_targetText;  // the target folder as shown
   JobQuestions &m_questions;
   JobProgress &m_progress;
   bool m_aborted = false;
   QStringList m_notMoved, m_skippedFailures;
+  std::optional<Stopped> m_stopped;
   std::optional<Reply> m_replaceForAll, m_permanentForAll;
   bool m_skipAllFailures = false;
   QSet<QByteArray> m_claimed;  // target names given in this run

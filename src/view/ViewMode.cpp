@@ -71,8 +71,8 @@ ViewResult ViewMode::Previous(const ViewRequest &request) {
   return run(request, [this](Command &c) { step(c, -1); });
 }
 
-ViewResult ViewMode::DeleteShown(const ViewRequest &request, const ShellDelete &shellDelete) {
-  return run(request, [&](Command &c) { deleteShown(c, shellDelete); });
+ViewResult ViewMode::DeleteShown(const ViewRequest &request, const TrashDelete &trashDelete) {
+  return run(request, [&](Command &c) { deleteShown(c, trashDelete); });
 }
 
 ViewResult ViewMode::OpenZoom(const ViewRequest &request) {
@@ -178,7 +178,7 @@ void ViewMode::step(Command &c, int direction) {
 
 // ---- delete of the shown entry ----
 
-void ViewMode::deleteShown(Command &c, const ShellDelete &shellDelete) {
+void ViewMode::deleteShown(Command &c, const TrashDelete &trashDelete) {
   if (refuseEmpty(c)) return;
   FileListModel &list = m_screen.ViewList();
   c.out.viewPath = NormalizeFolderPath(list.Path());
@@ -186,7 +186,7 @@ void ViewMode::deleteShown(Command &c, const ShellDelete &shellDelete) {
   // With no entry selected the full name would be the folder itself: that is never
   // handed to the trash.
   if (k < 0) return;
-  shellDelete(platform::nativeFullName(c.viewPath(), list.NativeName(k)));
+  trashDelete(platform::nativeFullName(c.viewPath(), list.NativeName(k)));
   // Whatever the operation did (deleted, refused, failed), the list is read again and a
   // neighbour, or the same file again, is shown.
   list.Refresh();

@@ -46,8 +46,8 @@ class ViewMode {
   ViewResult Previous(const ViewRequest &request);  // click of CmdPrevious
   // The delete of one file into the trash, with its question: the call returns when it is
   // over. The main window gives it, as the operation belongs to the transfers.
-  using ShellDelete = std::function<void(const QByteArray &fullName)>;
-  ViewResult DeleteShown(const ViewRequest &request, const ShellDelete &shellDelete);  // CmdDeleatView
+  using TrashDelete = std::function<void(const QByteArray &fullName)>;
+  ViewResult DeleteShown(const ViewRequest &request, const TrashDelete &trashDelete);  // CmdDeleatView
   ViewResult OpenZoom(const ViewRequest &request);  // double-click of Image1
   void CloseZoom();  // hidden, then unloaded; nothing happens when it is not open
 
@@ -64,7 +64,7 @@ class ViewMode {
   void displayNested(Command &c);
   bool refuseEmpty(Command &c);
   void step(Command &c, int direction);
-  void deleteShown(Command &c, const ShellDelete &shellDelete);
+  void deleteShown(Command &c, const TrashDelete &trashDelete);
   void openZoom(Command &c);
   QByteArray shownName() const;
   void readAhead(const Command &c, int shown);
