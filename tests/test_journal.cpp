@@ -303,14 +303,15 @@ class TestJournal : public QObject {
         << ab << L({"all|p|1|1"}) << L({"a.jpg=new"}) << QStringList{yes}
         << L({"a.jpg=new", "p1.jpg=a.jpg", "b.jpg"}) << L({"?undo&1 個", "a.jpg&すでにあります"}) << false
         << 1;
-    // 2.jpg cannot go back to 1.jpg, so 3.jpg cannot go back to 2.jpg either.
+    // 2.jpg cannot go back to 1.jpg, so 3.jpg cannot go back to 2.jpg either. An undo that
+    // can take nothing back keeps its record, to be tried again.
     QTest::newRow("an old name a file left behind keeps")
         << L({"1.jpg", "2.jpg"}) << L({"all||2|1"}) << L({"1.jpg=new"}) << QStringList()
         << L({"1.jpg=new", "2.jpg=1.jpg", "3.jpg=2.jpg"})
-        << L({"どれも元に戻せません&すでにあります&そのまま残ります"}) << false << 0;
+        << L({"どれも元に戻せません&記録は残してあります&すでにあります&そのまま残ります"}) << true << 0;
     QTest::newRow("every file gone since")
         << ab << L({"all|p|1|1"}) << L({"-p1.jpg", "-p2.jpg"}) << QStringList() << QStringList()
-        << L({"どれも元に戻せません"}) << false << 0;
+        << L({"どれも元に戻せません&記録は残してあります"}) << true << 0;
   }
 
   void undo() {

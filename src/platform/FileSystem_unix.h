@@ -27,7 +27,9 @@ struct AtFolder {
 // then by hard link, then by claiming the name with an exclusive create. A case-only
 // change that finds its new name taken goes through a free name aside, so a volume where
 // case does not count renames the file, and one where it does keeps the other file.
-FileResult renameNoReplaceAt(const AtFolder &dir, const QByteArray &from, const QByteArray &to,
-                             bool withFlag);
+// `renumbered`, when given, is set on success to whether the file has another number
+// (st_ino) under its new name than it had under its old one.
+FileResult renameNoReplaceAt(const AtFolder &dir, const QByteArray &from, const QByteArray &to, bool withFlag,
+                             bool *renumbered = nullptr);
 
 }  // namespace rb::platform

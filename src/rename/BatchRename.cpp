@@ -162,9 +162,11 @@ void BatchRename::Execute(const PreparedRun &run) {
   std::optional<RunJournal> journal;
   if (!plan.steps.empty() && (!m_t.probe || m_t.probe->keepsJournal())) {
     record = RecordRun(plan, run.request, run.folder);
-    journal.emplace(record);
+    journal.emplace(record, run.folder);
   }
   StepRun steps(run.folder, m_t.notice, QStringLiteral("変換"), m_t.probe);
+  if (journal && record.knownBy == KnownBy::Number)
+    steps.whenRenumbered([&journal] { journal->KnowByContent(); });
   const auto total = quint32(plan.steps.size());
   try {
     steps.run(plan.steps, StepRun::OnFailure::Stop,
