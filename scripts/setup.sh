@@ -9,6 +9,7 @@ packages=(
   fonts-ipafont-gothic
   locales
   fusefat exfat-fuse exfatprogs dosfstools trash-cli fuse3 libfuse3-dev pkgconf
+  openssh-server openssh-client sshfs
   qt6-image-formats-plugins
   libexiv2-dev
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
