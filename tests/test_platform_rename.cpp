@@ -134,12 +134,14 @@ class TestPlatformRename : public QObject {
     QCOMPARE(tree.read(),
              QStringList({QStringLiteral("a.jpg=A"), QStringLiteral("b.jpg=B"), QStringLiteral("c.jpg=C")}));
 
-    // Renamed without the flag, the file's number stays on the disk and changes on the share.
-    bool renumbered = !share;
+    // The share refuses the flag, and a file renamed there by link has another number after.
+    rb::platform::RenameNotes notes;
+    notes.renumbered = !share;
     QVERIFY(rb::platform::renameNoReplaceAt({}, tree.native(QStringLiteral("c.jpg")),
-                                            tree.native(QStringLiteral("d.jpg")), false, &renumbered)
+                                            tree.native(QStringLiteral("d.jpg")), true, &notes)
                 .ok());
-    QCOMPARE(renumbered, share);
+    QCOMPARE(notes.renumbered, share);
+    QCOMPARE(notes.flagRefused, share);
 
     QVERIFY(folder.renameNoReplace("a.jpg", "e.jpg").ok());
     QCOMPARE(tree.read(),

@@ -69,11 +69,14 @@ int renameByLinkOrClaim(const AtFolder &dir, const QByteArray &from, const QByte
   return renameThroughClaim(dir, from, to);
 }
 
-int renameOnce(const AtFolder &dir, const QByteArray &from, const QByteArray &to, bool withFlag) {
+int renameOnce(const AtFolder &dir, const QByteArray &from, const QByteArray &to, bool withFlag,
+               RenameNotes *notes) {
   if (!withFlag) return renameByLinkOrClaim(dir, from, to);
   if (::renameat2(dir.fd, from.constData(), dir.fd, to.constData(), RENAME_NOREPLACE) == 0) return 0;
   const int err = errno;
-  return lacksNoReplaceFlag(err) ? renameByLinkOrClaim(dir, from, to) : err;
+  if (!lacksNoReplaceFlag(err)) return err;
+  if (notes) notes->flagRefused = true;
+  return renameByLinkOrClaim(dir, from, to);
 }
 
 // A free name beside `from`, in the same folder.
@@ -87,7 +90,8 @@ QByteArray asideStem(const QByteArray &from) {
 // itself, and a rename onto it does nothing there. The file goes aside under a free
 // name, then to the new one; when the new name still belongs to another file (a second
 // link of the same file, or another file on a volume where case counts), it comes back.
-int renameThroughAside(const AtFolder &dir, const QByteArray &from, const QByteArray &to, bool withFlag) {
+int renameThroughAside(const AtFolder &dir, const QByteArray &from, const QByteArray &to, bool withFlag,
+                       RenameNotes *notes) {
   const QByteArray stem = asideStem(from);
   QByteArray aside;
   std::optional<ClaimRecord::Aside> record;
@@ -97,11 +101,11 @@ int renameThroughAside(const AtFolder &dir, const QByteArray &from, const QByteA
     // Written down before the file moves, so a kill while it is aside is mended at the
     // next start.
     record.emplace(dir.fullName(from), dir.fullName(aside));
-    err = renameOnce(dir, from, aside, withFlag);
+    err = renameOnce(dir, from, aside, withFlag, notes);
   }
   if (err != 0) return err;
-  err = renameOnce(dir, aside, to, withFlag);
-  if (err != 0) renameOnce(dir, aside, from, withFlag);
+  err = renameOnce(dir, aside, to, withFlag, notes);
+  if (err != 0) renameOnce(dir, aside, from, withFlag, notes);
   return err;
 }
 
@@ -119,22 +123,22 @@ QByteArray AtFolder::fullName(const QByteArray &name) const {
 }
 
 FileResult renameNoReplaceAt(const AtFolder &dir, const QByteArray &from, const QByteArray &to, bool withFlag,
-                             bool *renumbered) {
+                             RenameNotes *notes) {
   struct stat before;
-  if (from == to || renumbered) {
+  if (from == to || notes) {
     if (::fstatat(dir.fd, from.constData(), &before, AT_SYMLINK_NOFOLLOW) != 0)
       return FileResult::fromErrno(errno);
     if (from == to) return FileResult::success();
   }
-  int err = renameOnce(dir, from, to, withFlag);
+  int err = renameOnce(dir, from, to, withFlag, notes);
   // The kernel refuses a taken name before the file system is asked, and FUSE volumes
   // (FAT, exFAT) give each spelling of one name an inode of its own: whether the name is
   // the file's own spelling or another file's, only the move aside can tell.
-  if (err == EEXIST && caseOnlyChange(from, to)) err = renameThroughAside(dir, from, to, withFlag);
+  if (err == EEXIST && caseOnlyChange(from, to)) err = renameThroughAside(dir, from, to, withFlag, notes);
   if (err != 0) return FileResult::fromErrno(err);
   struct stat after;
-  if (renumbered)
-    *renumbered =
+  if (notes)
+    notes->renumbered =
         ::fstatat(dir.fd, to.constData(), &after, AT_SYMLINK_NOFOLLOW) == 0 && after.st_ino != before.st_ino;
   return FileResult::success();
 }

@@ -23,6 +23,9 @@ struct FolderHandle::Impl {
   // What the first rename through the handle showed: 0 not known yet, 1 the file kept its
   // number, 2 it had another after (every rename of a volume goes the same way).
   mutable std::atomic<int> renameNumbers{0};
+  // The volume refused RENAME_NOREPLACE once: it has none, and asking again would cost a
+  // round trip a file on a network share (the kernel looks the new name up first).
+  mutable std::atomic<bool> noFlag{false};
 
   ~Impl() {
     if (at.fd >= 0) ::close(at.fd);
@@ -89,10 +92,14 @@ FolderState FolderHandle::state() const {
 
 FileResult FolderHandle::renameNoReplace(const QByteArray &from, const QByteArray &to) const {
   if (!d) return FileResult::fromErrno(EBADF);
-  if (d->renameNumbers.load(std::memory_order_relaxed) != 0) return renameNoReplaceAt(d->at, from, to, true);
-  bool renumbered = false;
-  const FileResult r = renameNoReplaceAt(d->at, from, to, true, &renumbered);
-  if (r.ok()) d->renameNumbers.store(renumbered ? 2 : 1, std::memory_order_relaxed);
+  const bool withFlag = !d->noFlag.load(std::memory_order_relaxed);
+  // The first rename that goes through tells for them all.
+  if (d->renameNumbers.load(std::memory_order_relaxed) != 0)
+    return renameNoReplaceAt(d->at, from, to, withFlag);
+  RenameNotes notes;
+  const FileResult r = renameNoReplaceAt(d->at, from, to, withFlag, &notes);
+  if (notes.flagRefused) d->noFlag.store(true, std::memory_order_relaxed);
+  if (r.ok()) d->renameNumbers.store(notes.renumbered ? 2 : 1, std::memory_order_relaxed);
   return r;
 }
 
