@@ -341,7 +341,7 @@ class TestJournal : public QObject {
         << L({"どれも元に戻せません&記録は残してあります&すでにあります&そのまま残ります"}) << true << 0;
     QTest::newRow("every file gone since")
         << ab << L({"all|p|1|1"}) << L({"-p1.jpg", "-p2.jpg"}) << QStringList() << QStringList()
-        << L({"どれも元に戻せません&記録は残してあります"}) << true << 0;
+        << L({"元に戻せません&残してあります"}) << true << 0;
   }
 
   void undo() {

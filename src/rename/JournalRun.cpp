@@ -124,8 +124,8 @@ std::optional<JournalRun::Located> JournalRun::locate(const QString &path, const
       std::all_of(l.at.cbegin(), l.at.cend(), [](NameKind k) { return k == NameKind::Missing; })) {
     tell(QStringLiteral(
              "%1フォルダー「%2」には、変換したファイルが一つも見つかりません（共有フォルダーがつながって"
-             "いないか、別のフォルダーに置き換えられているようです）。何もしていません。記録「%3」は"
-             "残してあります")
+             "いないか、フォルダーが置き換えられたか、ファイルが削除されたようです）。何もしていません。"
+             "記録「%3」は残してあります")
              .arg(why, folder, path));
     return std::nullopt;
   }
