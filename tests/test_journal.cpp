@@ -6,6 +6,7 @@
 #include "FolderContents.h"
 #include "MainWindowFixture.h"
 #include "NameTakenDuringRun.h"
+#include "PlatformLayer.h"
 #include "ShownLog.h"
 #include "TestVolume.h"
 #include "platform/StateFiles.h"
@@ -13,6 +14,7 @@
 #include "rename/JournalRecord.h"
 #include "rename/JournalStore.h"
 #include "rename/PreviewModel.h"
+#include "rename/RunJournal.h"
 #include "toolkit/RunGuard.h"
 
 #include <QLabel>
@@ -386,6 +388,64 @@ class TestJournal : public QObject {
 
   // On a FAT or exFAT volume inode numbers do not last and a rename may stamp the time:
   // the run is undone all the same, every file back under its own name.
+  // A run whose first rename gave its file another number (a volume that renames by link
+  // and numbers the new name afresh, which the mount table did not tell) turns its record
+  // to knowing its files by content, there and then: the file renamed is found under its
+  // new name by what it holds, the others under their old ones; a file whose first block
+  // changed since, its size and time kept, is not.
+  void recordTurnedToContent() {
+    TestDir dir;
+    rbtest::Populate(dir, {S("a.jpg"), S("b.jpg")});
+    // Times of whole seconds, which a copy can be given back exactly.
+    const QDateTime modified(QDate(2024, 5, 1), QTime(12, 0));
+    for (const QString &n : {S("a.jpg"), S("b.jpg")}) {
+      QFile f(dir.file(n));
+      QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    rb::platform::FolderHandle folder;
+    QVERIFY(folder.open(dir.path()).ok());
+    JournalRecord record;
+    record.folder = QFile::encodeName(dir.path());
+    record.folderIdentity = folder.identity();
+    for (const char *n : {"a", "b"}) {
+      rb::platform::EntryFacts facts;
+      QVERIFY(folder.stat(QByteArray(n) + ".jpg", facts).ok());
+      record.entries.push_back({QByteArray(n) + ".jpg", QByteArray(n) + "z0temp.jpg",
+                                QByteArray("p_") + n + ".jpg", rb::rename::IdentityOf(facts)});
+    }
+    rb::rename::RunJournal journal(record, folder);
+    // a.jpg renamed as such a volume does it: the same content and time, another number.
+    QVERIFY(QFile::copy(dir.file(S("a.jpg")), dir.file(S("p_a.jpg"))));
+    QVERIFY(QFile::remove(dir.file(S("a.jpg"))));
+    {
+      QFile f(dir.file(S("p_a.jpg")));
+      QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    const auto located = [&] {
+      QString why;
+      const std::optional<JournalRecord> r = JournalStore::Read(journal.path(), why);
+      if (!r) qFatal("unreadable: %s", qPrintable(why));
+      std::vector<int> at;
+      for (const rb::rename::NameKind k : rb::rename::LocateFiles(*r, folder)) at.push_back(int(k));
+      return at;
+    };
+    using K = rb::rename::NameKind;
+    if (!rbtest::PortableLayer())  // by its number, a.jpg is lost to the record
+      QCOMPARE(located(), (std::vector<int>{int(K::Missing), int(K::Old)}));
+    journal.KnowByContent();
+    QCOMPARE(located(), (std::vector<int>{int(K::Final), int(K::Old)}));
+    // b.jpg's first byte changed, its size and modified time as they were.
+    QFile b(dir.file(S("b.jpg")));
+    QVERIFY(b.open(QIODevice::ReadWrite));
+    QByteArray content = b.readAll();
+    content[0] = char(content[0] ^ 0x20);
+    QVERIFY(b.seek(0) && b.write(content) == content.size());
+    QVERIFY(b.setFileTime(modified, QFileDevice::FileModificationTime));
+    b.close();
+    QCOMPARE(located(), (std::vector<int>{int(K::Final), int(K::Missing)}));
+    journal.Forget();
+  }
+
   void undoOnFatAndExFat_data() {
     QTest::addColumn<rbtest::TestVolume::Kind>("kind");
     QTest::newRow("FAT") << rbtest::TestVolume::Fat;
