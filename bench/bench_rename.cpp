@@ -220,9 +220,9 @@ int main(int argc, char **argv) {
   std::printf("journal written: %lld bytes (every file), %lld bytes (a third)\n", qint64(allJournal.size()),
               qint64(thirdJournal.size()));
   reportRounds("every file selected: two-phase, 2 renames per file", "Renbanker",
-               "renames + flush + listing + journal", all, 1.1);
+               "renames, flush, listing, journal", all, 1.1);
   reportRounds("a third selected: direct, 1 rename per selected file", "Renbanker",
-               "renames + flush + listing + journal", third, 1.2);
+               "renames, flush, listing, journal", third, 1.2);
   std::printf("the longest the window waited for the event loop during a run: %.1f ms\n", longestWait);
   return 0;
 }
