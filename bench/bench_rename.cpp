@@ -3,9 +3,10 @@
 // yields, the notice past 50, the closing re-read of the list), each beside the same work
 // done plainly on a fresh copy of the same folder, in interleaved rounds of one run: one
 // durable write of a file of the journal's size (write, fdatasync, rename, fsync of the
-// folder), the same renameat2 calls, and one listing of the folder afterwards as the list
-// shows it (readdir, the list's patterns, natural order; PlainListing.h):
-//   every file selected: 2 x files renames (temporary, then final)    target <= 1.2x
+// folder), the same renameat2 calls, the renamed folder flushed (fsync) as a run must
+// before its end is written, and one listing of the folder afterwards as the list shows
+// it (readdir, the list's patterns, natural order; PlainListing.h): the floor of the run.
+//   every file selected: 2 x files renames (temporary, then final)    target <= 1.1x
 //   a third selected:     files / 3 renames, straight to final names   target <= 1.2x
 // It prints beside them the longest the window waited for the event loop during a run.
 //
@@ -100,6 +101,9 @@ struct PlainRun {
   void run() const {
     writeDurably(journalPath, journal);
     for (const auto &c : calls) benchfiles::renameNoReplace(c.first, c.second);
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) std::exit(2);
+    ::close(dir);
     plain::plainListing(folder.toStdString(), {"*.jpg", "*jpeg"});  // as the right-hand list shows it
   }
 };
@@ -216,9 +220,9 @@ int main(int argc, char **argv) {
   std::printf("journal written: %lld bytes (every file), %lld bytes (a third)\n", qint64(allJournal.size()),
               qint64(thirdJournal.size()));
   reportRounds("every file selected: two-phase, 2 renames per file", "Renbanker",
-               "renames + listing + journal write", all, 1.2);
+               "renames, flush, listing, journal", all, 1.1);
   reportRounds("a third selected: direct, 1 rename per selected file", "Renbanker",
-               "renames + listing + journal write", third, 1.2);
+               "renames, flush, listing, journal", third, 1.2);
   std::printf("the longest the window waited for the event loop during a run: %.1f ms\n", longestWait);
   return 0;
 }

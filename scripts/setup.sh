@@ -10,6 +10,7 @@ packages=(
   locales
   fusefat exfat-fuse exfatprogs dosfstools trash-cli fuse3 libfuse3-dev pkgconf
   xvfb libxcb1-dev
+  openssh-server openssh-client sshfs
   qt6-image-formats-plugins
   libexiv2-dev
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian

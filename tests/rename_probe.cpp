@@ -4,13 +4,14 @@
 // to press, "done" after.
 //
 //   rename_probe FOLDER [--answer KIND=CAPTION]... [--kill-after N] [--select all|third]
-//                [--undo | --start-only]
+//                [--undo | --start-only | --then-undo]
 //
 // --answer answers every question of KIND (the others get their Esc answer); --kill-after
 // ends the process as a kill does (SIGKILL, nothing flushed or cleaned up) right after the
 // Nth rename of whatever run comes first: the rename, an undo, a recovery at start.
 // --select third selects every third file (a direct run); --undo presses ファイル → 元に戻す
-// instead of "変換"; --start-only starts (and recovers) and ends.
+// instead of "変換"; --start-only starts (and recovers) and ends; --then-undo presses 元に戻す
+// right after the rename, in the same session.
 #include "PrintedMessages.h"
 #include "RunHooks.h"
 #include "app/Startup.h"
@@ -29,7 +30,7 @@ int main(int argc, char **argv) {
   rbtest::PrintedMessages messages;
   rbtest::RunHooks runs;
   QString select = QStringLiteral("all");
-  bool undo = false, startOnly = false;
+  bool undo = false, startOnly = false, thenUndo = false;
   for (int i = 2; i < argc; ++i) {
     const QString arg = QString::fromLocal8Bit(argv[i]);
     const QString value = i + 1 < argc ? QString::fromLocal8Bit(argv[i + 1]) : QString();
@@ -49,6 +50,8 @@ int main(int argc, char **argv) {
       undo = true;
     } else if (arg == QLatin1String("--start-only")) {
       startOnly = true;
+    } else if (arg == QLatin1String("--then-undo")) {
+      thenUndo = true;
     }
   }
   auto w = rb::StartMainWindow(rb::Seams{messages, &runs});
@@ -72,6 +75,7 @@ int main(int argc, char **argv) {
   std::printf("listed %d\n", w->Files2.ListCount());
   std::fflush(stdout);
   w->CmdRename->click();
+  if (thenUndo) w->FileUndo->trigger();
   std::printf("done\n");
   std::fflush(stdout);
   return 0;

@@ -6,6 +6,7 @@
 #include "FolderContents.h"
 #include "MainWindowFixture.h"
 #include "NameTakenDuringRun.h"
+#include "PlatformLayer.h"
 #include "ShownLog.h"
 #include "TestVolume.h"
 #include "platform/StateFiles.h"
@@ -13,6 +14,7 @@
 #include "rename/JournalRecord.h"
 #include "rename/JournalStore.h"
 #include "rename/PreviewModel.h"
+#include "rename/RunJournal.h"
 #include "toolkit/RunGuard.h"
 
 #include <QLabel>
@@ -127,11 +129,13 @@ class TestJournal : public QObject {
     r.folder = "/pictures/\xe6\x97\x85";
     r.folderIdentity = {7, 99};
     r.volume = rb::platform::VolumeKind::ExFat;
+    r.knownBy = rb::rename::KnownBy::Content;
     for (int i = 0; i < 100; ++i)
-      r.entries.push_back({"IMG_" + QByteArray::number(i) + ".jpg",
-                           "IMG_" + QByteArray::number(i) + "z0temp.jpg",
-                           "p" + QByteArray::number(i) + ".jpg",
-                           {1, quint64(1000 + i), i * 10, 1234567890 + i}});
+      r.entries.push_back(
+          {"IMG_" + QByteArray::number(i) + ".jpg",
+           "IMG_" + QByteArray::number(i) + "z0temp.jpg",
+           "p" + QByteArray::number(i) + ".jpg",
+           {1, quint64(1000 + i), i * 10, 1234567890 + i, 0x9e3779b97f4a7c15ull * quint64(i + 1)}});
     r.entries[3].oldName = "\x8e\xca\x90\x5e.JPG";  // not text: kept by its bytes
     const rb::rename::JournalEnd end{true, 150, 200};
     const QByteArray body = rb::rename::EncodeJournal(r), tail = rb::rename::EncodeJournalEnd(end);
@@ -157,6 +161,7 @@ class TestJournal : public QObject {
     QCOMPARE(back->folder, r.folder);
     QVERIFY(back->folderIdentity == r.folderIdentity);
     QCOMPARE(int(back->volume), int(r.volume));
+    QCOMPARE(int(back->knownBy), int(r.knownBy));
     QCOMPARE(back->entries.size(), r.entries.size());
     for (size_t i = 0; i < r.entries.size(); ++i) {
       QCOMPARE(back->entries[i].oldName, r.entries[i].oldName);
@@ -171,6 +176,33 @@ class TestJournal : public QObject {
     QVERIFY(summary);
     QCOMPARE(summary->writtenMs, r.writtenMs);
     QCOMPARE(summary->end.has_value(), ended);
+  }
+
+  // A record of the first form (before files had a head digest), as that program wrote it,
+  // still reads: its files known by number, its end whole.
+  void firstFormStillReads() {
+    const QByteArray bytes = QByteArray::fromHex(
+        "52424a524e4c3031ce000000b6176b50010000007b68e5cf8b010000c869e5cf8b01000007000000000000006300000000"
+        "0000000e0000002f70696374757265732f747269700200000009000000494d475f312e6a70670f000000494d475f317a30"
+        "74656d702e6a70670600000070312e6a70670100000000000000e9030000000000000a00000000000000d2029649000000"
+        "0009000000494d475f322e6a70670f000000494d475f327a3074656d702e6a70670600000070322e6a7067010000000000"
+        "0000ea030000000000001400000000000000d30296490000000052424a454e443031000000000400000004000000000000"
+        "000000000000f1f11f");
+    QString why;
+    const std::optional<JournalRecord> r = rb::rename::DecodeJournal(bytes, why);
+    QVERIFY2(r, qPrintable(why));
+    QCOMPARE(r->folder, QByteArray("/pictures/trip"));
+    QCOMPARE(int(r->knownBy), int(rb::rename::KnownBy::Number));
+    QCOMPARE(r->entries.size(), size_t(2));
+    QCOMPARE(r->entries[1].oldName, QByteArray("IMG_2.jpg"));
+    QCOMPARE(r->entries[1].finalName, QByteArray("p2.jpg"));
+    QVERIFY(r->entries[1].identity == (rb::rename::FileIdentity{1, 1002, 20, 1234567891, 0}));
+    QVERIFY(r->end && *r->end == (rb::rename::JournalEnd{false, 4, 4}));
+    const std::optional<rb::rename::JournalSummary> summary = rb::rename::DecodeJournalSummary(
+        bytes.left(rb::rename::JournalHeadBytes), bytes.right(rb::rename::JournalEndBytes), bytes.size());
+    QVERIFY(summary && summary->end);
+    // Written again (an undo rewrites it), it takes the second form.
+    QVERIFY(rb::rename::EncodeJournal(*r).startsWith("RBJRNL02"));
   }
 
   // The journal is on the disk, whole, before the first rename: each file with its three
@@ -303,14 +335,15 @@ class TestJournal : public QObject {
         << ab << L({"all|p|1|1"}) << L({"a.jpg=new"}) << QStringList{yes}
         << L({"a.jpg=new", "p1.jpg=a.jpg", "b.jpg"}) << L({"?undo&1 個", "a.jpg&すでにあります"}) << false
         << 1;
-    // 2.jpg cannot go back to 1.jpg, so 3.jpg cannot go back to 2.jpg either.
+    // 2.jpg cannot go back to 1.jpg, so 3.jpg cannot go back to 2.jpg either. An undo that
+    // can take nothing back keeps its record, to be tried again.
     QTest::newRow("an old name a file left behind keeps")
         << L({"1.jpg", "2.jpg"}) << L({"all||2|1"}) << L({"1.jpg=new"}) << QStringList()
         << L({"1.jpg=new", "2.jpg=1.jpg", "3.jpg=2.jpg"})
-        << L({"どれも元に戻せません&すでにあります&そのまま残ります"}) << false << 0;
+        << L({"どれも元に戻せません&記録は残してあります&すでにあります&そのまま残ります"}) << true << 0;
     QTest::newRow("every file gone since")
         << ab << L({"all|p|1|1"}) << L({"-p1.jpg", "-p2.jpg"}) << QStringList() << QStringList()
-        << L({"どれも元に戻せません"}) << false << 0;
+        << L({"元に戻せません&残してあります"}) << true << 0;
   }
 
   void undo() {
@@ -355,6 +388,64 @@ class TestJournal : public QObject {
 
   // On a FAT or exFAT volume inode numbers do not last and a rename may stamp the time:
   // the run is undone all the same, every file back under its own name.
+  // A run whose first rename gave its file another number (a volume that renames by link
+  // and numbers the new name afresh, which the mount table did not tell) turns its record
+  // to knowing its files by content, there and then: the file renamed is found under its
+  // new name by what it holds, the others under their old ones; a file whose first block
+  // changed since, its size and time kept, is not.
+  void recordTurnedToContent() {
+    TestDir dir;
+    rbtest::Populate(dir, {S("a.jpg"), S("b.jpg")});
+    // Times of whole seconds, which a copy can be given back exactly.
+    const QDateTime modified(QDate(2024, 5, 1), QTime(12, 0));
+    for (const QString &n : {S("a.jpg"), S("b.jpg")}) {
+      QFile f(dir.file(n));
+      QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    rb::platform::FolderHandle folder;
+    QVERIFY(folder.open(dir.path()).ok());
+    JournalRecord record;
+    record.folder = QFile::encodeName(dir.path());
+    record.folderIdentity = folder.identity();
+    for (const char *n : {"a", "b"}) {
+      rb::platform::EntryFacts facts;
+      QVERIFY(folder.stat(QByteArray(n) + ".jpg", facts).ok());
+      record.entries.push_back({QByteArray(n) + ".jpg", QByteArray(n) + "z0temp.jpg",
+                                QByteArray("p_") + n + ".jpg", rb::rename::IdentityOf(facts)});
+    }
+    rb::rename::RunJournal journal(record, folder);
+    // a.jpg renamed as such a volume does it: the same content and time, another number.
+    QVERIFY(QFile::copy(dir.file(S("a.jpg")), dir.file(S("p_a.jpg"))));
+    QVERIFY(QFile::remove(dir.file(S("a.jpg"))));
+    {
+      QFile f(dir.file(S("p_a.jpg")));
+      QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    const auto located = [&] {
+      QString why;
+      const std::optional<JournalRecord> r = JournalStore::Read(journal.path(), why);
+      if (!r) qFatal("unreadable: %s", qPrintable(why));
+      std::vector<int> at;
+      for (const rb::rename::NameKind k : rb::rename::LocateFiles(*r, folder)) at.push_back(int(k));
+      return at;
+    };
+    using K = rb::rename::NameKind;
+    if (!rbtest::PortableLayer())  // by its number, a.jpg is lost to the record
+      QCOMPARE(located(), (std::vector<int>{int(K::Missing), int(K::Old)}));
+    journal.KnowByContent();
+    QCOMPARE(located(), (std::vector<int>{int(K::Final), int(K::Old)}));
+    // b.jpg's first byte changed, its size and modified time as they were.
+    QFile b(dir.file(S("b.jpg")));
+    QVERIFY(b.open(QIODevice::ReadWrite));
+    QByteArray content = b.readAll();
+    content[0] = char(content[0] ^ 0x20);
+    QVERIFY(b.seek(0) && b.write(content) == content.size());
+    QVERIFY(b.setFileTime(modified, QFileDevice::FileModificationTime));
+    b.close();
+    QCOMPARE(located(), (std::vector<int>{int(K::Final), int(K::Missing)}));
+    journal.Forget();
+  }
+
   void undoOnFatAndExFat_data() {
     QTest::addColumn<rbtest::TestVolume::Kind>("kind");
     QTest::newRow("FAT") << rbtest::TestVolume::Fat;

@@ -38,9 +38,25 @@ int renameThroughClaim(const AtFolder &dir, const QByteArray &from, const QByteA
   return 0;
 }
 
-// For file systems without RENAME_NOREPLACE (network shares, some FUSE file systems):
-// a hard link takes the new name atomically and only if it is free; where links are
-// not offered either (FAT, exFAT), the name is claimed first.
+// For file systems without RENAME_NOREPLACE: a hard link takes the new name atomically
+// and only if it is free, then the old name goes; where links are not offered either
+// (FAT, exFAT, an SFTP server without hardlink@openssh.com), the name is claimed first.
+//
+// Which volumes take which way:
+// - local disks (ext4, btrfs, xfs, tmpfs) and FUSE file systems that pass the flag on:
+//   RENAME_NOREPLACE, the file keeps its inode.
+// - NFS, SMB: no flag; the link keeps the server's file and its number.
+// - sshfs: the kernel's RENAME_NOREPLACE is refused (EINVAL, sshfs takes no flags), and
+//   a plain rename is sent as posix-rename@openssh.com, which the server carries out as
+//   rename(2) and so replaces a name taken meanwhile: never used here. A link goes as
+//   hardlink@openssh.com and keeps the server's inode, but sshfs numbers its nodes by
+//   path and gives the new name a new node number (and numbers them all anew on every
+//   mount). The claim and a rename onto it would keep the node number until the next
+//   mount only, at a third round trip and an empty file under the new name meanwhile;
+//   the journal knows files there by their content instead (see FolderHandle).
+//   SSH_FXP_RENAME, which OpenSSH's server carries out as a link and an unlink and so
+//   never replaces, is what sshfs sends only to a server without posix-rename.
+// - FAT, exFAT (kernel or FUSE): no links; the claim, then a rename onto it.
 int renameByLinkOrClaim(const AtFolder &dir, const QByteArray &from, const QByteArray &to) {
   if (::linkat(dir.fd, from.constData(), dir.fd, to.constData(), 0) == 0) {
     if (::unlinkat(dir.fd, from.constData(), 0) == 0) return 0;
@@ -53,11 +69,14 @@ int renameByLinkOrClaim(const AtFolder &dir, const QByteArray &from, const QByte
   return renameThroughClaim(dir, from, to);
 }
 
-int renameOnce(const AtFolder &dir, const QByteArray &from, const QByteArray &to, bool withFlag) {
+int renameOnce(const AtFolder &dir, const QByteArray &from, const QByteArray &to, bool withFlag,
+               RenameNotes *notes) {
   if (!withFlag) return renameByLinkOrClaim(dir, from, to);
   if (::renameat2(dir.fd, from.constData(), dir.fd, to.constData(), RENAME_NOREPLACE) == 0) return 0;
   const int err = errno;
-  return lacksNoReplaceFlag(err) ? renameByLinkOrClaim(dir, from, to) : err;
+  if (!lacksNoReplaceFlag(err)) return err;
+  if (notes) notes->flagRefused = true;
+  return renameByLinkOrClaim(dir, from, to);
 }
 
 // A free name beside `from`, in the same folder.
@@ -71,7 +90,8 @@ QByteArray asideStem(const QByteArray &from) {
 // itself, and a rename onto it does nothing there. The file goes aside under a free
 // name, then to the new one; when the new name still belongs to another file (a second
 // link of the same file, or another file on a volume where case counts), it comes back.
-int renameThroughAside(const AtFolder &dir, const QByteArray &from, const QByteArray &to, bool withFlag) {
+int renameThroughAside(const AtFolder &dir, const QByteArray &from, const QByteArray &to, bool withFlag,
+                       RenameNotes *notes) {
   const QByteArray stem = asideStem(from);
   QByteArray aside;
   std::optional<ClaimRecord::Aside> record;
@@ -81,11 +101,11 @@ int renameThroughAside(const AtFolder &dir, const QByteArray &from, const QByteA
     // Written down before the file moves, so a kill while it is aside is mended at the
     // next start.
     record.emplace(dir.fullName(from), dir.fullName(aside));
-    err = renameOnce(dir, from, aside, withFlag);
+    err = renameOnce(dir, from, aside, withFlag, notes);
   }
   if (err != 0) return err;
-  err = renameOnce(dir, aside, to, withFlag);
-  if (err != 0) renameOnce(dir, aside, from, withFlag);
+  err = renameOnce(dir, aside, to, withFlag, notes);
+  if (err != 0) renameOnce(dir, aside, from, withFlag, notes);
   return err;
 }
 
@@ -102,19 +122,25 @@ QByteArray AtFolder::fullName(const QByteArray &name) const {
   return path.endsWith('/') ? path + name : path + '/' + name;
 }
 
-FileResult renameNoReplaceAt(const AtFolder &dir, const QByteArray &from, const QByteArray &to,
-                             bool withFlag) {
-  if (from == to) {
-    struct stat st;
-    return ::fstatat(dir.fd, from.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? FileResult::success()
-                                                                              : FileResult::fromErrno(errno);
+FileResult renameNoReplaceAt(const AtFolder &dir, const QByteArray &from, const QByteArray &to, bool withFlag,
+                             RenameNotes *notes) {
+  struct stat before;
+  if (from == to || notes) {
+    if (::fstatat(dir.fd, from.constData(), &before, AT_SYMLINK_NOFOLLOW) != 0)
+      return FileResult::fromErrno(errno);
+    if (from == to) return FileResult::success();
   }
-  int err = renameOnce(dir, from, to, withFlag);
+  int err = renameOnce(dir, from, to, withFlag, notes);
   // The kernel refuses a taken name before the file system is asked, and FUSE volumes
   // (FAT, exFAT) give each spelling of one name an inode of its own: whether the name is
   // the file's own spelling or another file's, only the move aside can tell.
-  if (err == EEXIST && caseOnlyChange(from, to)) err = renameThroughAside(dir, from, to, withFlag);
-  return err == 0 ? FileResult::success() : FileResult::fromErrno(err);
+  if (err == EEXIST && caseOnlyChange(from, to)) err = renameThroughAside(dir, from, to, withFlag, notes);
+  if (err != 0) return FileResult::fromErrno(err);
+  struct stat after;
+  if (notes)
+    notes->renumbered =
+        ::fstatat(dir.fd, to.constData(), &after, AT_SYMLINK_NOFOLLOW) == 0 && after.st_ino != before.st_ino;
+  return FileResult::success();
 }
 
 FileResult renameNoReplace(const QString &from, const QString &to) {

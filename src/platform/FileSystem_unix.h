@@ -27,7 +27,12 @@ struct AtFolder {
 // then by hard link, then by claiming the name with an exclusive create. A case-only
 // change that finds its new name taken goes through a free name aside, so a volume where
 // case does not count renames the file, and one where it does keeps the other file.
-FileResult renameNoReplaceAt(const AtFolder &dir, const QByteArray &from, const QByteArray &to,
-                             bool withFlag);
+// `notes`, when given, hears what the rename showed of the volume.
+struct RenameNotes {
+  bool flagRefused = false;  // RENAME_NOREPLACE refused: the volume has none
+  bool renumbered = false;   // on success: the file has another number (st_ino) than before
+};
+FileResult renameNoReplaceAt(const AtFolder &dir, const QByteArray &from, const QByteArray &to, bool withFlag,
+                             RenameNotes *notes = nullptr);
 
 }  // namespace rb::platform

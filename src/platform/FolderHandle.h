@@ -107,6 +107,21 @@ class FolderHandle {
   // What the folder's volume accepts as a name.
   NameRules nameRules() const;
 
+  // Whether a file's number (EntryFacts::inode) tells which file it is: kept across a
+  // rename and a new mount of the volume. Not on FAT and exFAT, nor on FUSE file systems
+  // that number their nodes themselves (sshfs numbers them anew on every mount and gives
+  // a file renamed by link a new one), nor where the layer cannot tell numbers; and no
+  // longer once a rename through this handle gave a file another number.
+  bool keepsFileNumbers() const;
+
+  // At most the first `bytes` bytes of the regular file `name` (all of a shorter one).
+  FileResult readHead(const QByteArray &name, qsizetype bytes, QByteArray &out) const;
+
+  // Writes the folder's entries through to the disk, so the renames made in it outlive a
+  // power loss (a file's flush does not carry the names of its folder on every file
+  // system). Succeeds where the volume keeps no separate record of a folder.
+  FileResult flush() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> d;

@@ -175,4 +175,21 @@ NameRules FolderHandle::nameRules() const {
   return rules;
 }
 
+// Qt tells no file numbers (EntryFacts::inode stays 0).
+bool FolderHandle::keepsFileNumbers() const { return false; }
+
+FileResult FolderHandle::readHead(const QByteArray &name, qsizetype bytes, QByteArray &out) const {
+  out.clear();
+  if (state() != FolderState::Same) return FileResult::fromErrno(ENOENT);
+  QFile f(d->full(name));
+  if (!QFileInfo(f.fileName()).isFile())
+    return FileResult::fromErrno(QFileInfo::exists(f.fileName()) ? EINVAL : ENOENT);
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return FileResult::fromErrno(EACCES);
+  out = f.read(bytes);
+  return FileResult::success();
+}
+
+// Qt offers no flush of a folder; the OS's own layer does it.
+FileResult FolderHandle::flush() const { return d ? FileResult::success() : FileResult::fromErrno(EBADF); }
+
 }  // namespace rb::platform

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <optional>
@@ -18,6 +19,13 @@ struct FolderHandle::Impl {
   AtFolder at;
   FolderIdentity id;
   mutable std::optional<NameRules> rules;
+  mutable std::optional<bool> numbersLast;  // by the volume, looked up once
+  // What the first rename through the handle showed: 0 not known yet, 1 the file kept its
+  // number, 2 it had another after (every rename of a volume goes the same way).
+  mutable std::atomic<int> renameNumbers{0};
+  // The volume refused RENAME_NOREPLACE once: it has none, and asking again would cost a
+  // round trip a file on a network share (the kernel looks the new name up first).
+  mutable std::atomic<bool> noFlag{false};
 
   ~Impl() {
     if (at.fd >= 0) ::close(at.fd);
@@ -30,6 +38,8 @@ namespace {
 constexpr decltype(statfs::f_type) MsdosMagic = 0x4d44;
 constexpr decltype(statfs::f_type) ExfatMagic = 0x2011BAB0;
 constexpr decltype(statfs::f_type) FuseMagic = 0x65735546;
+constexpr decltype(statfs::f_type) CifsMagic = 0xFF534D42;
+constexpr decltype(statfs::f_type) Smb2Magic = 0xFE534D42;
 
 qint64 nanoseconds(const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
 
@@ -82,7 +92,15 @@ FolderState FolderHandle::state() const {
 
 FileResult FolderHandle::renameNoReplace(const QByteArray &from, const QByteArray &to) const {
   if (!d) return FileResult::fromErrno(EBADF);
-  return renameNoReplaceAt(d->at, from, to, true);
+  const bool withFlag = !d->noFlag.load(std::memory_order_relaxed);
+  // The first rename that goes through tells for them all.
+  if (d->renameNumbers.load(std::memory_order_relaxed) != 0)
+    return renameNoReplaceAt(d->at, from, to, withFlag);
+  RenameNotes notes;
+  const FileResult r = renameNoReplaceAt(d->at, from, to, withFlag, &notes);
+  if (notes.flagRefused) d->noFlag.store(true, std::memory_order_relaxed);
+  if (r.ok()) d->renameNumbers.store(notes.renumbered ? 2 : 1, std::memory_order_relaxed);
+  return r;
 }
 
 FileResult FolderHandle::stat(const QByteArray &name, EntryFacts &out, bool followLinks) const {
@@ -155,6 +173,56 @@ NameRules FolderHandle::nameRules() const {
   }
   d->rules = rules;
   return rules;
+}
+
+bool FolderHandle::keepsFileNumbers() const {
+  if (!d) return true;
+  if (d->renameNumbers.load(std::memory_order_relaxed) == 2) return false;
+  if (!d->numbersLast) {
+    // Only the volumes that may not keep them send the look on to the mount table.
+    struct statfs fs {};
+    bool last = true;
+    if (::fstatfs(d->at.fd, &fs) == 0) {
+      if (fs.f_type == MsdosMagic || fs.f_type == ExfatMagic)
+        last = false;
+      else if (fs.f_type == FuseMagic || fs.f_type == CifsMagic || fs.f_type == Smb2Magic)
+        last = fileNumbersLastOn(dev_t(d->id.device));
+    }
+    d->numbersLast = last;
+  }
+  return *d->numbersLast;
+}
+
+FileResult FolderHandle::readHead(const QByteArray &name, qsizetype bytes, QByteArray &out) const {
+  out.clear();
+  if (!d) return FileResult::fromErrno(EBADF);
+  const int fd = ::openat(d->at.fd, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return FileResult::fromErrno(errno);
+  struct stat st;
+  int err = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+  out.resize(bytes);
+  qsizetype got = 0;
+  while (err == 0 && got < bytes) {
+    const ssize_t n = ::pread(fd, out.data() + got, size_t(bytes - got), off_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    got += n;
+  }
+  ::close(fd);
+  out.resize(err == 0 ? got : 0);
+  return FileResult::fromErrno(err);
+}
+
+FileResult FolderHandle::flush() const {
+  if (!d) return FileResult::fromErrno(EBADF);
+  // The handle is a path descriptor, which fsync does not take.
+  const int fd = ::openat(d->at.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return FileResult::fromErrno(errno);
+  // EINVAL: a file system that keeps no separate record of a folder (as StateFiles).
+  const int err = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+  ::close(fd);
+  return FileResult::fromErrno(err);
 }
 
 }  // namespace rb::platform

@@ -6,6 +6,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <optional>
+
 namespace rb::platform {
 
 namespace {
@@ -59,23 +61,52 @@ QList<MountEntry> readMountTable() {
     e.mountPoint = unescaped(f[4]);
     e.fsType = unescaped(f[dash + 1]);
     e.source = unescaped(f[dash + 2]);
+    if (dash + 3 < f.size()) e.superOptions = unescaped(f[dash + 3]);
     mounts.push_back(std::move(e));
   }
   return mounts;
 }
 
-VolumeKind volumeKindOf(dev_t device) {
+namespace {
+
+// The newest mount of files of `device` (a later mount over the same device wins).
+std::optional<MountEntry> mountOf(dev_t device) {
   const QList<MountEntry> mounts = readMountTable();
-  for (auto it = mounts.crbegin(); it != mounts.crend(); ++it) {
-    if (it->major != ::major(device) || it->minor != ::minor(device)) continue;
-    const QByteArray &type = it->fsType;
-    if (type == "vfat" || type == "msdos" || type == "fuse.fusefat" || type == "fuse.fatfs")
-      return VolumeKind::Fat;
-    if (type == "exfat" || type == "fuse.exfat" || type == "fuseblk.exfat") return VolumeKind::ExFat;
-    if (type == "fuseblk") return kindFromBootSector(it->source);
-    return VolumeKind::Other;
-  }
+  for (auto it = mounts.crbegin(); it != mounts.crend(); ++it)
+    if (it->major == ::major(device) && it->minor == ::minor(device)) return *it;
+  return std::nullopt;
+}
+
+VolumeKind kindOfMount(const MountEntry &mount) {
+  const QByteArray &type = mount.fsType;
+  if (type == "vfat" || type == "msdos" || type == "fuse.fusefat" || type == "fuse.fatfs")
+    return VolumeKind::Fat;
+  if (type == "exfat" || type == "fuse.exfat" || type == "fuseblk.exfat") return VolumeKind::ExFat;
+  if (type == "fuseblk") return kindFromBootSector(mount.source);
   return VolumeKind::Other;
+}
+
+}  // namespace
+
+VolumeKind volumeKindOf(dev_t device) {
+  const std::optional<MountEntry> mount = mountOf(device);
+  return mount ? kindOfMount(*mount) : VolumeKind::Other;
+}
+
+bool fileNumbersLast(const MountEntry &mount) {
+  const QByteArray &type = mount.fsType;
+  if (type == "vfat" || type == "msdos" || type == "exfat" || type == "fuse" || type.startsWith("fuse."))
+    return false;
+  if (type == "cifs" || type == "smb3") return !mount.superOptions.split(',').contains("noserverino");
+  // A FUSE block volume (ntfs-3g) numbers files from the volume itself, unless it is FAT
+  // or exFAT (exfat-fuse).
+  if (type == "fuseblk") return kindOfMount(mount) == VolumeKind::Other;
+  return true;
+}
+
+bool fileNumbersLastOn(dev_t device) {
+  const std::optional<MountEntry> mount = mountOf(device);
+  return !mount || fileNumbersLast(*mount);
 }
 
 }  // namespace rb::platform

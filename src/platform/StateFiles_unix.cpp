@@ -49,6 +49,19 @@ int flushAndClose(int fd) {
   return err;
 }
 
+// Makes the folder and those missing on the way (as mkpath, by the umask), each flushed
+// into its parent: a power loss must not take the state folder, and the records in it,
+// away again.
+int makeFoldersDurably(const QByteArray &folder) {
+  struct stat st;
+  if (::stat(folder.constData(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  const qsizetype slash = folder.lastIndexOf('/');
+  if (slash > 0)
+    if (const int err = makeFoldersDurably(folder.left(slash)); err != 0) return err;
+  if (::mkdir(folder.constData(), 0777) != 0) return errno == EEXIST ? 0 : errno;
+  return syncFolderOf(folder);
+}
+
 QString temporaryOf(const QString &path) {
   const QFileInfo info(path);
   return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp");
@@ -70,9 +83,8 @@ QString stateFolder() {
 FileResult writeDurably(const QString &path, const QByteArray &data) {
   const QByteArray native = encodePath(path);
   const QByteArray temporary = encodePath(temporaryOf(path));
-  const QString folder = QFileInfo(path).path();
-  if (!QDir().mkpath(folder) && ::mkdir(encodePath(folder).constData(), 0700) != 0 && errno != EEXIST)
-    return FileResult::fromErrno(errno);  // why the last step of the path could not be made
+  if (const int err = makeFoldersDurably(encodePath(QFileInfo(path).path())); err != 0)
+    return FileResult::fromErrno(err);
   const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return FileResult::fromErrno(errno);
   int err = writeAll(fd, data);

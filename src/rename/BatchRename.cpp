@@ -172,9 +172,11 @@ void BatchRename::Execute(const PreparedRun &run, const FolderReading &reading, 
   std::optional<RunJournal> journal;
   if (!plan.steps.empty() && (!m_t.probe || m_t.probe->keepsJournal())) {
     record = RecordRun(plan, run.request, reading.folder());
-    journal.emplace(record);
+    journal.emplace(record, reading.folder());
   }
   StepRun steps(reading.folder(), m_t.ui, QStringLiteral("変換"), m_t.probe);
+  if (journal && record.knownBy == KnownBy::Number)
+    steps.whenRenumbered([&journal] { journal->KnowByContent(); });
   const auto total = quint32(plan.steps.size());
   try {
     steps.run(plan.steps, StepRun::OnFailure::Stop,

@@ -10,12 +10,14 @@ namespace rb::rename {
 // Runs work(begin, end) over [0, count) in slices on a few threads, this one among them;
 // a short count runs here alone. Each slice must touch only its own items and throw
 // nothing. For the per-file work of long runs (30,000 names to form, 30,000 files to look
-// at), which is the same whatever order it is done in.
+// at), which is the same whatever order it is done in. Fewer items than `worth` cost more
+// in threads than they save; an item that waits on a network share is worth a thread
+// much sooner.
 template <typename Work>
-void InSlices(size_t count, const Work &work) {
-  constexpr size_t Worth = 4096;  // fewer items than this cost more in threads than they save
+void InSlices(size_t count, const Work &work, size_t worth = 4096) {
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t threads = count < Worth ? 1 : std::min({size_t(8), cores, count / (Worth / 4)});
+  const size_t threads =
+      count < worth ? 1 : std::min({size_t(8), cores, count / std::max<size_t>(1, worth / 4)});
   if (threads <= 1) {
     work(size_t(0), count);
     return;

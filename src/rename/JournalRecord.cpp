@@ -1,5 +1,6 @@
 #include "JournalRecord.h"
 
+#include "FileIdentityRule.h"
 #include "InSlices.h"
 #include "TemporaryName.h"
 
@@ -13,7 +14,9 @@ namespace rb::rename {
 
 namespace {
 
-constexpr char Magic[] = "RBJRNL01";
+// The second form adds KnownBy to the header and a head digest to each file.
+constexpr char Magic[] = "RBJRNL02";
+constexpr char FirstMagic[] = "RBJRNL01";
 constexpr char EndMagic[] = "RBJEND01";
 constexpr int MagicBytes = 8;
 constexpr int HeaderBytes = MagicBytes + 4 + 4;  // magic, body length, body checksum
@@ -117,6 +120,16 @@ quint32 readU32(const char *p) {
   return r.u32();
 }
 
+// 0: not a record; else the form, 1 or 2.
+int formOf(const char *head) {
+  if (std::memcmp(head, Magic, MagicBytes) == 0) return 2;
+  if (std::memcmp(head, FirstMagic, MagicBytes) == 0) return 1;
+  return 0;
+}
+
+// The fewest bytes an entry takes: three name lengths, four numbers, and the head.
+constexpr qint64 minEntryBytes(int form) { return form == 1 ? 44 : 52; }
+
 bool validTarget(quint8 t) {
   return t == quint8(JournalTarget::FinalNames) || t == quint8(JournalTarget::OldNames);
 }
@@ -142,14 +155,15 @@ std::optional<JournalEnd> decodeEnd(const QByteArray &tail) {
 QByteArray EncodeJournal(const JournalRecord &record) {
   qsizetype size = HeaderBytes + 4 + 16 + 16 + 4 + record.folder.size() + 4;
   for (const JournalEntry &e : record.entries)
-    size += 12 + e.oldName.size() + e.temporaryName.size() + e.finalName.size() + 32;
+    size += 12 + e.oldName.size() + e.temporaryName.size() + e.finalName.size() + 40;
   Writer w(size);
   w.raw(Magic, MagicBytes);
   w.u32(0);  // the body's length and checksum, once it is written
   w.u32(0);
   w.u8(quint8(record.target));
   w.u8(quint8(record.volume));
-  w.u8(0), w.u8(0);
+  w.u8(quint8(record.knownBy));
+  w.u8(0);
   w.i64(record.startedMs);
   w.i64(record.writtenMs);
   w.u64(record.folderIdentity.device);
@@ -164,6 +178,7 @@ QByteArray EncodeJournal(const JournalRecord &record) {
     w.u64(e.identity.inode);
     w.i64(e.identity.size);
     w.i64(e.identity.modifiedNs);
+    w.u64(e.identity.head);
   }
   QByteArray &out = w.out();
   Q_ASSERT(w.written() == out.size());
@@ -190,7 +205,8 @@ QByteArray EncodeJournalEnd(const JournalEnd &end) {
 }
 
 std::optional<JournalRecord> DecodeJournal(const QByteArray &bytes, QString &why) {
-  if (bytes.size() < HeaderBytes || std::memcmp(bytes.constData(), Magic, MagicBytes) != 0) {
+  const int form = bytes.size() < HeaderBytes ? 0 : formOf(bytes.constData());
+  if (form == 0) {
     why = bytes.isEmpty() ? QStringLiteral("記録が空です") : QStringLiteral("変換の記録の形をしていません");
     return std::nullopt;
   }
@@ -210,15 +226,17 @@ std::optional<JournalRecord> DecodeJournal(const QByteArray &bytes, QString &why
   JournalRecord record;
   const quint8 target = r.u8();
   const quint8 volume = r.u8();
-  r.u8(), r.u8();
+  const quint8 knownBy = r.u8();
+  r.u8();
   record.startedMs = r.i64();
   record.writtenMs = r.i64();
   record.folderIdentity.device = r.u64();
   record.folderIdentity.inode = r.u64();
   record.folder = r.bytes();
   const quint32 count = r.u32();
-  // Each entry takes at least 44 bytes: a count beyond what the body holds is no count.
-  if (r.ok() && qint64(count) * 44 <= body) {
+  // A count beyond what the body holds is no count.
+  const qint64 least = minEntryBytes(form);
+  if (r.ok() && qint64(count) * least <= body) {
     record.entries.resize(count);
     for (JournalEntry &e : record.entries) {
       e.oldName = r.bytes();
@@ -228,16 +246,19 @@ std::optional<JournalRecord> DecodeJournal(const QByteArray &bytes, QString &why
       e.identity.inode = r.u64();
       e.identity.size = r.i64();
       e.identity.modifiedNs = r.i64();
+      if (form >= 2) e.identity.head = r.u64();
       if (!r.ok()) break;
     }
   }
+  // The first form wrote a zero where KnownBy is now.
   if (!r.ok() || !r.atEnd() || !validTarget(target) || volume > quint8(platform::VolumeKind::ExFat) ||
-      record.folder.isEmpty() || qint64(count) * 44 > body) {
+      knownBy > quint8(KnownBy::Content) || record.folder.isEmpty() || qint64(count) * least > body) {
     why = QStringLiteral("記録の中身が読めません（形が合いません）");
     return std::nullopt;
   }
   record.target = JournalTarget(target);
   record.volume = platform::VolumeKind(volume);
+  record.knownBy = KnownBy(knownBy);
   if (bytes.size() == HeaderBytes + body + JournalEndBytes)
     record.end = decodeEnd(bytes.right(JournalEndBytes));
   return record;
@@ -245,8 +266,7 @@ std::optional<JournalRecord> DecodeJournal(const QByteArray &bytes, QString &why
 
 std::optional<JournalSummary> DecodeJournalSummary(const QByteArray &head, const QByteArray &tail,
                                                    qint64 fileSize) {
-  if (head.size() < HeaderBytes + 20 || std::memcmp(head.constData(), Magic, MagicBytes) != 0)
-    return std::nullopt;
+  if (head.size() < HeaderBytes + 20 || formOf(head.constData()) == 0) return std::nullopt;
   const qint64 body = readU32(head.constData() + MagicBytes);
   if (fileSize < HeaderBytes + body) return std::nullopt;
   Reader r(head.constData() + HeaderBytes, head.size() - HeaderBytes);
@@ -278,6 +298,7 @@ JournalRecord RecordRun(const RenamePlan &plan, const RenameRequest &request,
   record.folder = platform::encodePath(folder.path());
   record.folderIdentity = folder.identity();
   record.volume = request.rules.kind;
+  record.knownBy = FileIdentityRule::For(folder);
   // A two-phase plan holds each file's move to its temporary name first, then its move on
   // to its final name; a direct one only the latter. Entries follow the first move of
   // each file, which is the list's order.
@@ -317,30 +338,32 @@ JournalRecord RecordRun(const RenamePlan &plan, const RenameRequest &request,
                               QStringLiteral("「%1」の名前を変更できません（名前は一つも変更していません）")
                                   .arg(FullFileName(NormalizeFolderPath(folder.path()),
                                                     platform::decodeName(record.entries[i].oldName))));
+  if (record.knownBy == KnownBy::Content) FileIdentityRule::RecordHeads(record, folder);
   return record;
 }
 
 std::vector<NameKind> LocateFiles(const JournalRecord &record, const platform::FolderHandle &folder) {
-  std::vector<NameKind> at;
-  at.reserve(record.entries.size());
-  auto holds = [&](const QByteArray &name, const FileIdentity &id) {
-    platform::EntryFacts facts;
-    return !name.isEmpty() && folder.stat(name, facts).ok() && SameFile(id, facts, record.volume);
-  };
+  std::vector<NameKind> at(record.entries.size(), NameKind::Missing);
+  const FileIdentityRule rule(record, folder);
   // The name the run was last bringing it to first: a kill leaves most files there.
   const bool toFinal = record.target == JournalTarget::FinalNames;
-  for (const JournalEntry &e : record.entries) {
-    const QByteArray &first = toFinal ? e.finalName : e.oldName;
-    const QByteArray &last = toFinal ? e.oldName : e.finalName;
-    if (holds(first, e.identity))
-      at.push_back(toFinal ? NameKind::Final : NameKind::Old);
-    else if (holds(e.temporaryName, e.identity))
-      at.push_back(NameKind::Temporary);
-    else if (holds(last, e.identity))
-      at.push_back(toFinal ? NameKind::Old : NameKind::Final);
-    else
-      at.push_back(NameKind::Missing);
-  }
+  // Files known by content are read as well as looked at, each a wait on a network share.
+  InSlices(
+      record.entries.size(),
+      [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+          const JournalEntry &e = record.entries[i];
+          const QByteArray &first = toFinal ? e.finalName : e.oldName;
+          const QByteArray &last = toFinal ? e.oldName : e.finalName;
+          if (rule.holds(first, e.identity))
+            at[i] = toFinal ? NameKind::Final : NameKind::Old;
+          else if (rule.holds(e.temporaryName, e.identity))
+            at[i] = NameKind::Temporary;
+          else if (rule.holds(last, e.identity))
+            at[i] = toFinal ? NameKind::Old : NameKind::Final;
+        }
+      },
+      record.knownBy == KnownBy::Content ? 64 : 4096);
   return at;
 }
 

@@ -19,12 +19,20 @@
 namespace rb::rename {
 
 // What a file is, as a rename leaves it: its inode on its device, its size, the time its
-// content last changed.
+// content last changed, and where the record knows files by their content, a digest of
+// its first bytes (FileIdentityRule).
 struct FileIdentity {
   quint64 device = 0, inode = 0;  // 0: the platform layer cannot tell
   qint64 size = 0;
   qint64 modifiedNs = 0;
+  quint64 head = 0;  // 0: not read (known by number, or the file could not be read)
   bool operator==(const FileIdentity &) const = default;
+};
+
+// What the record knows its files by.
+enum class KnownBy : quint8 {
+  Number = 0,   // the inode, where the volume keeps it across renames and mounts
+  Content = 1,  // the size, the time and the first bytes, where it does not (sshfs)
 };
 
 // One file of the run: its names in native bytes, bare, in the run's folder.
@@ -57,12 +65,15 @@ struct JournalRecord {
   QByteArray folder;     // the run's folder, a full path in native bytes
   platform::FolderIdentity folderIdentity;
   platform::VolumeKind volume = platform::VolumeKind::Other;
+  KnownBy knownBy = KnownBy::Number;
   std::vector<JournalEntry> entries;
   std::optional<JournalEnd> end;  // none while the run is under way (or was cut short)
 };
 
 // The record as its file holds it: a header with the body's length and checksum, the
-// body; the end, when there is one, is added after it by EncodeJournalEnd.
+// body; the end, when there is one, is added after it by EncodeJournalEnd. Written in
+// the second form (each file with its head digest, the header with KnownBy); records of
+// the first form, written before there was a head, read as known by number.
 QByteArray EncodeJournal(const JournalRecord &record);
 QByteArray EncodeJournalEnd(const JournalEnd &end);
 
@@ -82,8 +93,10 @@ constexpr int JournalEndBytes = 32;   // the size of an end
 std::optional<JournalSummary> DecodeJournalSummary(const QByteArray &head, const QByteArray &tail,
                                                    qint64 fileSize);
 
-// Whether `now` is the file recorded as `recorded`. Where inode numbers do not last (FAT
-// and exFAT volumes give new ones on every mount) only the size and the time count.
+// Whether `now` is the file recorded as `recorded` by its number, size and time. Where
+// inode numbers do not last (FAT and exFAT volumes give new ones on every mount) only the
+// size and the time count. FileIdentityRule adds the content where the record knows files
+// by it.
 bool SameFile(const FileIdentity &recorded, const platform::EntryFacts &now, platform::VolumeKind volume);
 FileIdentity IdentityOf(const platform::EntryFacts &facts);
 

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace rb::rename {
@@ -108,9 +109,11 @@ std::optional<JournalRun::Located> JournalRun::locate(const QString &path, const
              .arg(why, folder, Failure::causeText(r), path));
     return std::nullopt;
   }
-  // Inode numbers of FAT and exFAT volumes do not outlive a mount: there the files' own
-  // identities are all there is to go by.
-  if (record.volume == platform::VolumeKind::Other && l.folder.identity() != record.folderIdentity) {
+  // Inode numbers of FAT and exFAT volumes do not outlive a mount, nor those of a share
+  // that numbers its files itself (sshfs): there the folder is the one at the path that
+  // holds the run's files, which are known by their own identities.
+  const bool byNumber = record.volume == platform::VolumeKind::Other && record.knownBy == KnownBy::Number;
+  if (byNumber && l.folder.identity() != record.folderIdentity) {
     tell(QStringLiteral(
              "%1フォルダー「%2」は、変換のときのフォルダーではありません（別のフォルダーに置き換えられて"
              "います）。何もしていません。記録「%3」は残してあります")
@@ -118,6 +121,15 @@ std::optional<JournalRun::Located> JournalRun::locate(const QString &path, const
     return std::nullopt;
   }
   l.at = LocateFiles(record, l.folder);
+  if (record.knownBy == KnownBy::Content && !l.at.empty() &&
+      std::all_of(l.at.cbegin(), l.at.cend(), [](NameKind k) { return k == NameKind::Missing; })) {
+    tell(QStringLiteral(
+             "%1フォルダー「%2」には、変換したファイルが一つも見つかりません（共有フォルダーがつながって"
+             "いないか、フォルダーが置き換えられたか、ファイルが削除されたようです）。何もしていません。"
+             "記録「%3」は残してあります")
+             .arg(why, folder, path));
+    return std::nullopt;
+  }
   return l;
 }
 
@@ -157,7 +169,7 @@ JournalRun::Moves JournalRun::plan(const Located &located, JournalTarget toward)
 // many files reached their names.
 int JournalRun::carry(Located &located, Moves &moves) {
   located.record.target = moves.toward;
-  RunJournal journal(located.record, located.path);
+  RunJournal journal(located.record, located.folder, located.path);
   StepRun steps(
       located.folder, m_t.ui,
       moves.toward == JournalTarget::OldNames ? QStringLiteral("元に戻す作業") : QStringLiteral("変換の続き"),
@@ -315,10 +327,10 @@ JournalOutcome JournalRun::UndoLast() {
     if (!located) return;
     Moves moves = plan(*located, JournalTarget::OldNames);
     const QString folder = folderOf(*record);
+    // Kept: the files may be back once a share is there again, and the user may try again.
     if (moves.moving == 0) {
-      JournalStore::Forget(last->path);
       tell(QStringLiteral("フォルダー「%1」の %2 の変換で名前を変えたファイルは、どれも元に戻せません。"
-                          "この変換の記録は消しました。%3")
+                          "この変換の記録は残してあります。%3")
                .arg(folder, whenOf(record->startedMs), leftText(moves.left, *record)));
       return;
     }

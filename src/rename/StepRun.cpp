@@ -10,6 +10,8 @@
 
 #include <QElapsedTimer>
 
+#include <utility>
+
 namespace rb::rename {
 
 namespace {
@@ -73,6 +75,7 @@ void StepRun::run(const std::vector<RenameStep> &steps, OnFailure onFailure,
       continue;
     }
     ++m_done;
+    if (m_whenRenumbered && !m_folder.keepsFileNumbers()) std::exchange(m_whenRenumbered, nullptr)();
     if (m_probe) m_probe->renamed(m_done);
   }
   if (sinceLook.isValid()) checkFolder();

@@ -42,6 +42,10 @@ class StepRun {
   void run(const std::vector<RenameStep> &steps, OnFailure onFailure,
            const std::function<void(const RenameStep &)> &beforeYield = {});
 
+  // `act` runs once, right after the first rename that gave a file another number (a
+  // volume that renames by link and numbers the new name afresh).
+  void whenRenumbered(std::function<void()> act) { m_whenRenumbered = std::move(act); }
+
   size_t done() const { return m_done; }                       // renames carried out
   const std::vector<Refusal> &left() const { return m_left; }  // files left (LeaveFile)
   bool wasLeft(int listIndex) const { return m_leftFiles.count(listIndex) != 0; }
@@ -56,6 +60,7 @@ class StepRun {
   size_t m_done = 0;
   std::vector<Refusal> m_left;
   std::set<int> m_leftFiles;
+  std::function<void()> m_whenRenumbered;
 };
 
 }  // namespace rb::rename
