@@ -107,6 +107,10 @@ class FolderHandle {
   // What the folder's volume accepts as a name.
   NameRules nameRules() const;
 
+  // The OS's own handle of the folder (its descriptor on Unix), for handing the folder
+  // itself to a reader process; -1 where the layer holds none.
+  qintptr nativeHandle() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> d;
