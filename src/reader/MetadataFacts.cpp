@@ -44,6 +44,23 @@ void CameraOf(const Exiv2::ExifData &exif, FileFacts &f) {
   }
 }
 
+// An XMP date ("2021-02-03T04:05:06.789+09:00") by the same rule as an EXIF one: the
+// clock time as written (as EXIF dates are), its zone left aside.
+std::optional<qint64> XmpDateOf(const Exiv2::XmpData &xmp, const char *key) {
+  const auto it = xmp.findKey(Exiv2::XmpKey(key));
+  if (it == xmp.end() || it->count() == 0) return std::nullopt;
+  const std::string text = it->toString();
+  std::string fraction;
+  if (text.size() > 20 && text[19] == '.')
+    for (size_t i = 20; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) fraction += text[i];
+  return FromExifText(text.substr(0, 19), fraction);
+}
+
+QString XmpTextOf(const Exiv2::XmpData &xmp, const char *key) {
+  const auto it = xmp.findKey(Exiv2::XmpKey(key));
+  return it == xmp.end() ? QString() : QString::fromUtf8(it->toString().c_str()).trimmed();
+}
+
 bool DatesOf(const Exiv2::ExifData &exif, DateTag original, DateTag digitized, FileFacts &f) {
   if (const auto at = DateOf(exif, "Exif.Photo.DateTimeOriginal", "Exif.Photo.SubSecTimeOriginal")) {
     f.takenNs = *at;
@@ -65,14 +82,25 @@ FileFacts MetadataFacts(const Exiv2::ExifData &exif, const Exiv2::XmpData &xmp) 
   f.status = ReadStatus::NoMetadata;
   CameraOf(exif, f);
   if (DatesOf(exif, DateTag::Original, DateTag::Digitized, f) || xmp.empty()) return f;
-  Exiv2::ExifData converted;
   try {
-    Exiv2::copyXmpToExif(xmp, converted);
+    if (const auto at = XmpDateOf(xmp, "Xmp.exif.DateTimeOriginal")) {
+      f.takenNs = *at;
+      f.tag = DateTag::XmpOriginal;
+    } else if (const auto at2 = XmpDateOf(xmp, "Xmp.exif.DateTimeDigitized")) {
+      f.takenNs = *at2;
+      f.tag = DateTag::XmpDigitized;
+    } else if (const auto at3 = XmpDateOf(xmp, "Xmp.xmp.CreateDate")) {
+      f.takenNs = *at3;
+      f.tag = DateTag::XmpDigitized;
+    }
+    if (f.tag != DateTag::None) f.status = ReadStatus::Read;
+    if (f.make.isEmpty()) f.make = XmpTextOf(xmp, "Xmp.tiff.Make");
+    if (f.model.isEmpty()) f.model = XmpTextOf(xmp, "Xmp.tiff.Model");
+    if (f.serial.isEmpty()) f.serial = XmpTextOf(xmp, "Xmp.exifEX.BodySerialNumber");
+    if (f.serial.isEmpty()) f.serial = XmpTextOf(xmp, "Xmp.aux.SerialNumber");
   } catch (...) {
-    return f;
+    // A key this exiv2 does not know: what was found stands.
   }
-  DatesOf(converted, DateTag::XmpOriginal, DateTag::XmpDigitized, f);
-  CameraOf(converted, f);
   return f;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/MappedFile.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <new>
 
 namespace rb::reader {
 
@@ -39,6 +41,9 @@ Answer ReaderServer::Open(const QByteArray &name, Read read) {
 }
 
 int ReaderServer::Run() {
+  // At its memory cap a reader ends, saying why; the window starts another. (Unwinding
+  // an allocation that failed deep in a parser would leave the next file a broken heap.)
+  std::set_new_handler([] { std::_Exit(ExitOutOfMemory); });
   if (!m_endpoint.send(EncodeHello()).ok()) return 0;
   QByteArray frame;
   while (m_endpoint.receive(frame)) {

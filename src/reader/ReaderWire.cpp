@@ -100,8 +100,8 @@ QByteArray EncodeFacts(const std::vector<QByteArray> &names, size_t from, size_t
 QByteArray EncodePicture(const QByteArray &name, QSize box) {
   return Writer(quint8(RequestKind::Picture))
       .bytes(name)
-      .number(qint32(box.width()))
-      .number(qint32(box.height()))
+      .number(qint32(qMax(0, box.width())))
+      .number(qint32(qMax(0, box.height())))
       .take();
 }
 

@@ -4,16 +4,11 @@
 // window starts it (see ReaderChannel); it is not meant to be run by hand.
 #include "ExivFileReader.h"
 #include "ReaderServer.h"
-#include "ReaderWire.h"
 #include "platform/ReaderEndpoint.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
 int main() {
-  // At its memory cap the reader ends, saying why; the window starts another.
-  std::set_new_handler([] { std::_Exit(rb::reader::ExitOutOfMemory); });
   rb::platform::ReaderEndpoint endpoint;
   if (!endpoint.open().ok()) {
     std::fputs("renbanker-reader は Renbanker が画像を読むために起動するプログラムです。"
