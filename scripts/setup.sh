@@ -10,7 +10,8 @@ packages=(
   locales
   fusefat exfat-fuse exfatprogs dosfstools trash-cli fuse3 libfuse3-dev pkgconf
   qt6-image-formats-plugins
-  libexiv2-dev
+  libexiv2-dev libheif-dev
+  libheif-examples libimage-exiftool-perl
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
 )
 

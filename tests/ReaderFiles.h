@@ -53,7 +53,9 @@ inline QByteArray Le32(quint32 v) {
   qToLittleEndian(v, b);
   return QByteArray(b, 4);
 }
-inline TiffEntry Ascii(quint16 tag, const char *text) { return {tag, 2, QByteArray(text, qsizetype(strlen(text) + 1))}; }
+inline TiffEntry Ascii(quint16 tag, const char *text) {
+  return {tag, 2, QByteArray(text, qsizetype(strlen(text) + 1))};
+}
 inline TiffEntry Short(quint16 tag, quint16 v) { return {tag, 3, Le16(v)}; }
 inline TiffEntry Long(quint16 tag, quint32 v) { return {tag, 4, Le32(v)}; }
 inline TiffEntry ToIfd(quint16 tag, int ifd) { return {tag, 4, Le32(0), ifd, -1}; }
@@ -66,7 +68,9 @@ inline QByteArray BuildTiff(std::vector<TiffIfd> ifds, const std::vector<QByteAr
     const int unit = e.type == 3 ? 2 : e.type == 4 ? 4 : 1;
     return quint32(e.value.size() / unit);
   };
-  const auto outOfLine = [](const TiffEntry &e) { return e.value.size() > 4 ? e.value.size() + (e.value.size() & 1) : 0; };
+  const auto outOfLine = [](const TiffEntry &e) {
+    return e.value.size() > 4 ? e.value.size() + (e.value.size() & 1) : 0;
+  };
   std::vector<quint32> ifdAt, blobAt;
   quint32 at = 8;
   for (const TiffIfd &ifd : ifds) {
@@ -112,7 +116,8 @@ inline QByteArray RawLikeTiff(const QByteArray &preview, const QByteArray &thumb
                 Short(0x0112, orientation), ToIfd(0x014a, 2), ToIfd(0x8769, 3)},
                1};
   TiffIfd ifd1{{Long(0x0103, 6), ToBlob(0x0201, 1), Long(0x0202, quint32(thumbnail.size()))}, -1};
-  TiffIfd sub{{Long(0x00fe, 1), Short(0x0103, 6), ToBlob(0x0201, 0), Long(0x0202, quint32(preview.size()))}, -1};
+  TiffIfd sub{{Long(0x00fe, 1), Short(0x0103, 6), ToBlob(0x0201, 0), Long(0x0202, quint32(preview.size()))},
+              -1};
   TiffIfd exif{{Ascii(0x9003, "2000:01:01 00:00:00")}, -1};
   return BuildTiff({ifd0, ifd1, sub, exif}, {preview, thumbnail});
 }
@@ -130,7 +135,8 @@ inline QByteArray Cr3Skeleton() {
   const QByteArray cmt1 = BuildTiff({{{Ascii(0x010f, "Canon"), Ascii(0x0110, "Canon EOS R5")}, -1}}, {});
   const QByteArray cmt2 = BuildTiff({{{Ascii(0x9003, "2000:01:01 00:00:00")}, -1}}, {});
   const QByteArray moov = Box("moov", Box("uuid", canon + Box("CMT1", cmt1) + Box("CMT2", cmt2)));
-  const QByteArray ftyp = Box("ftyp", QByteArray("crx ") + QByteArray("\0\0\0\1", 4) + QByteArray("crx isom"));
+  const QByteArray ftyp =
+      Box("ftyp", QByteArray("crx ") + QByteArray("\0\0\0\1", 4) + QByteArray("crx isom"));
   return ftyp + moov + Box("mdat", QByteArray(16, '\0'));
 }
 

@@ -10,10 +10,10 @@
 //   garble                     answers something that is not an answer
 //   pixels W H                 a picture of W × H pixels, pixel (x, y) = (x, y, 7, 255)
 // and anything else: a file without metadata.
+#include "platform/ReaderEndpoint.h"
 #include "reader/ExifDateText.h"
 #include "reader/FileReader.h"
 #include "reader/ReaderServer.h"
-#include "platform/ReaderEndpoint.h"
 
 #include <QByteArray>
 #include <QList>

@@ -46,7 +46,8 @@ const QString Reader = QStringLiteral(READER_EXE);
 const QString StandIn = QStringLiteral(STANDIN_EXE);
 
 qint64 LocalNs(const char *text, qint64 fractionNs = 0) {
-  const QDateTime at = QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  const QDateTime at =
+      QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   return at.toMSecsSinceEpoch() * 1'000'000 + fractionNs;
 }
 
@@ -87,7 +88,9 @@ QString Described(const FileFacts &f) {
 // The hostile media exiv2's own tests keep, beside the project's folder where present.
 QString HostileMedia() { return QStringLiteral(RB_SOURCE_DIR "/../shared/hostile-media"); }
 
-QByteArray Jpeg(const QImage &image, int quality = 95) { return rbtest::encodePicture(image, "jpeg", quality); }
+QByteArray Jpeg(const QImage &image, int quality = 95) {
+  return rbtest::encodePicture(image, "jpeg", quality);
+}
 
 QImage TwoColours(int w, int h, QRgb left, QRgb right) {
   QImage image(w, h, QImage::Format_RGB32);
@@ -125,7 +128,7 @@ class TestReaders : public QObject {
     if (recipe == "jpeg") return write(Jpeg(photo)) && exiftool(date);
     if (recipe == "jpeg digitized")
       return write(Jpeg(photo)) && exiftool({QStringLiteral("-ExifIFD:CreateDate=2021:02:03 04:05:06"),
-                                              QStringLiteral("-SubSecTimeDigitized=789")});
+                                             QStringLiteral("-SubSecTimeDigitized=789")});
     if (recipe == "heic" || recipe == "heic of tiles" || recipe == "avif") {
       const QString source = path + QStringLiteral(".png");
       // heif-enc lays a picture whose height is not a multiple of 64 out in tiles.
@@ -157,7 +160,9 @@ class TestReaders : public QObject {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<ReadCause>("cause");
     QTest::newRow("crash") << QByteArray("crash") << ReadCause::Crashed;
-    QTest::newRow("abort") << QByteArray("abort") << ReadCause::Aborted;
+    // QProcess tells a crash, not which signal: the portable layer cannot tell an abort.
+    QTest::newRow("abort") << QByteArray("abort")
+                           << (rbtest::PortableLayer() ? ReadCause::Crashed : ReadCause::Aborted);
     QTest::newRow("exit") << QByteArray("exit") << ReadCause::Crashed;
     QTest::newRow("endless loop") << QByteArray("hang") << ReadCause::TimedOut;
     QTest::newRow("answer that is none") << QByteArray("garble") << ReadCause::Garbled;
@@ -188,7 +193,8 @@ class TestReaders : public QObject {
         QVERIFY2(f.status == ReadStatus::Unreadable && f.cause == cause, qPrintable(Described(f)));
         continue;
       }
-      QVERIFY2(f.status == ReadStatus::Read && f.takenNs == DatedNs(k), qPrintable(QString::fromLatin1(names[size_t(k)]) + Described(f)));
+      QVERIFY2(f.status == ReadStatus::Read && f.takenNs == DatedNs(k),
+               qPrintable(QString::fromLatin1(names[size_t(k)]) + Described(f)));
     }
     QCOMPARE(pool.failed(), 1);
     const std::vector<FileFacts> again = pool.Facts(folder, {names[0], names[Files - 1]});
@@ -413,8 +419,8 @@ class TestReaders : public QObject {
       QByteArray noise(random.bounded(1, 80), '\0');
       for (char &c : noise) c = char(random.bounded(256));
       noise[0] = char(random.bounded(1, 4));
-      if (const auto a = rb::reader::DecodeAnswer(noise); a && a->kind == rb::reader::AnswerKind::Picture &&
-                                                          a->picture.status == ReadStatus::Read)
+      if (const auto a = rb::reader::DecodeAnswer(noise);
+          a && a->kind == rb::reader::AnswerKind::Picture && a->picture.status == ReadStatus::Read)
         QVERIFY(rb::reader::ExpectedBlockBytes(a->picture) > 0);
       rb::reader::DecodeRequest(noise);
     }
@@ -425,7 +431,8 @@ class TestReaders : public QObject {
   // dates, the hostile ones none, and the whole batch ends within its deadlines.
   void hostileMediaAmongGoodPictures() {
     const QDir media(HostileMedia());
-    const QStringList hostile = media.entryList({QStringLiteral("*.mp4"), QStringLiteral("*.mov")}, QDir::Files);
+    const QStringList hostile =
+        media.entryList({QStringLiteral("*.mp4"), QStringLiteral("*.mov")}, QDir::Files);
     if (hostile.isEmpty()) QSKIP(qPrintable(QStringLiteral("no hostile media at ") + media.path()));
     TestDir dir;
     std::vector<QByteArray> names;
@@ -452,10 +459,12 @@ class TestReaders : public QObject {
     QElapsedTimer timer;
     timer.start();
     const std::vector<FileFacts> facts = pool.Facts(Opened(dir.path()), names);
-    QVERIFY2(timer.elapsed() < qint64(hostile.size()) * 2000 + 15'000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < qint64(hostile.size()) * 2000 + 15'000,
+             qPrintable(QString::number(timer.elapsed())));
     for (size_t i = 0; i < names.size(); ++i) {
       if (goodAt[i] < 0) {
-        QVERIFY2(facts[i].status != ReadStatus::Read, qPrintable(QString::fromLatin1(names[i]) + Described(facts[i])));
+        QVERIFY2(facts[i].status != ReadStatus::Read,
+                 qPrintable(QString::fromLatin1(names[i]) + Described(facts[i])));
         continue;
       }
       QVERIFY2(facts[i].status == ReadStatus::Read &&
@@ -476,11 +485,13 @@ class TestReaders : public QObject {
     QTest::newRow("JPEG, digitized only")
         << QByteArray("jpeg digitized") << QStringLiteral("b.jpg") << DateTag::Digitized << sub;
     QTest::newRow("HEIC") << QByteArray("heic") << QStringLiteral("c.HEIC") << DateTag::Original << sub;
-    QTest::newRow("HEIC of tiles") << QByteArray("heic of tiles") << QStringLiteral("d.heic") << DateTag::Original
-                                   << sub;
+    QTest::newRow("HEIC of tiles") << QByteArray("heic of tiles") << QStringLiteral("d.heic")
+                                   << DateTag::Original << sub;
     QTest::newRow("AVIF") << QByteArray("avif") << QStringLiteral("e.avif") << DateTag::Original << sub;
-    QTest::newRow("PNG, eXIf") << QByteArray("png eXIf") << QStringLiteral("f.png") << DateTag::Original << sub;
-    QTest::newRow("PNG, XMP") << QByteArray("png XMP") << QStringLiteral("g.png") << DateTag::XmpOriginal << sub;
+    QTest::newRow("PNG, eXIf") << QByteArray("png eXIf") << QStringLiteral("f.png") << DateTag::Original
+                               << sub;
+    QTest::newRow("PNG, XMP") << QByteArray("png XMP") << QStringLiteral("g.png") << DateTag::XmpOriginal
+                              << sub;
     QTest::newRow("WebP") << QByteArray("webp") << QStringLiteral("h.webp") << DateTag::Original << sub;
     QTest::newRow("TIFF") << QByteArray("tiff") << QStringLiteral("i.tif") << DateTag::Original << sub;
     QTest::newRow("RAW as .CR2") << QByteArray("raw") << QStringLiteral("j.CR2") << DateTag::Original << sub;
@@ -495,7 +506,8 @@ class TestReaders : public QObject {
     QFETCH(qint64, fraction);
     TestDir dir;
     QString why;
-    if (!MakeKind(recipe, dir.file(name), &why)) QSKIP(qPrintable(QStringLiteral("cannot make the file: ") + why));
+    if (!MakeKind(recipe, dir.file(name), &why))
+      QSKIP(qPrintable(QStringLiteral("cannot make the file: ") + why));
     const FileFacts got = m_reader->Facts(Opened(dir.path()), {name.toUtf8()}).front();
     QVERIFY2(got.status == ReadStatus::Read && got.tag == tag &&
                  got.takenNs == LocalNs("2021-02-03 04:05:06", fraction),
@@ -507,10 +519,11 @@ class TestReaders : public QObject {
     TestDir dir;
     const QString path = dir.write(QStringLiteral("cam.jpg"), Jpeg(rbtest::photoLike(64, 48, 2)));
     QString why;
-    if (!rbtest::RunTool(QStringLiteral("exiftool"),
-                         {QStringLiteral("-q"), QStringLiteral("-overwrite_original"), QStringLiteral("-Make=Canon"),
-                          QStringLiteral("-Model=Canon EOS R5"), QStringLiteral("-SerialNumber=052021001234"), path},
-                         &why))
+    if (!rbtest::RunTool(
+            QStringLiteral("exiftool"),
+            {QStringLiteral("-q"), QStringLiteral("-overwrite_original"), QStringLiteral("-Make=Canon"),
+             QStringLiteral("-Model=Canon EOS R5"), QStringLiteral("-SerialNumber=052021001234"), path},
+            &why))
       QSKIP(qPrintable(why));
     const FileFacts got = m_reader->Facts(Opened(dir.path()), {"cam.jpg"}).front();
     QCOMPARE(got.status, ReadStatus::NoMetadata);
@@ -538,8 +551,10 @@ class TestReaders : public QObject {
     QCOMPARE(QSize(whole.facts.naturalWidth, whole.facts.naturalHeight), QSize(256, 128));
     const QImage image = rb::readers::ReaderImage(whole);
     QCOMPARE(image.size(), QSize(256, 128));
-    QVERIFY2(Near(image.pixel(40, 64), qRgb(230, 20, 20)), qPrintable(QString::number(image.pixel(40, 64), 16)));
-    QVERIFY2(Near(image.pixel(216, 64), qRgb(20, 20, 230)), qPrintable(QString::number(image.pixel(216, 64), 16)));
+    QVERIFY2(Near(image.pixel(40, 64), qRgb(230, 20, 20)),
+             qPrintable(QString::number(image.pixel(40, 64), 16)));
+    QVERIFY2(Near(image.pixel(216, 64), qRgb(20, 20, 230)),
+             qPrintable(QString::number(image.pixel(216, 64), 16)));
 
     const PictureAnswer small = m_reader->Picture(folder, "two.heic", QSize(64, 32));
     QCOMPARE(QSize(small.facts.width, small.facts.height), QSize(64, 32));
@@ -558,8 +573,9 @@ class TestReaders : public QObject {
     stored.fill(qRgb(20, 20, 230));
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 48; ++x) stored.setPixel(x, y, qRgb(230, 20, 20));
-    dir.write(QStringLiteral("DSC_0001.NEF"),
-              rbtest::RawLikeTiff(Jpeg(stored), Jpeg(TwoColours(24, 16, qRgb(0, 200, 0), qRgb(0, 200, 0))), 6));
+    dir.write(
+        QStringLiteral("DSC_0001.NEF"),
+        rbtest::RawLikeTiff(Jpeg(stored), Jpeg(TwoColours(24, 16, qRgb(0, 200, 0), qRgb(0, 200, 0))), 6));
     const PictureAnswer answer = m_reader->Picture(Opened(dir.path()), "DSC_0001.NEF", QSize());
     QVERIFY2(answer.facts.status == ReadStatus::Read, qPrintable(QString::number(int(answer.facts.cause))));
     QCOMPARE(answer.facts.layout, rb::reader::PixelLayout::Encoded);
@@ -590,7 +606,8 @@ class TestReaders : public QObject {
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly)) QSKIP("this system shows no process's mappings");
     TestDir dir;
-    dir.write(QStringLiteral("a.jpg"), rbtest::jpegWithExif(rbtest::smallJpeg(), {.original = "2024:05:01 13:45:07"}));
+    dir.write(QStringLiteral("a.jpg"),
+              rbtest::jpegWithExif(rbtest::smallJpeg(), {.original = "2024:05:01 13:45:07"}));
     QVERIFY(m_reader->Facts(Opened(dir.path()), {"a.jpg"}).front().status == ReadStatus::Read);
     const QByteArray mapped = maps.readAll();
     for (const char *library : {"libexiv2", "libheif", "libraw", "libde265"})
@@ -599,7 +616,8 @@ class TestReaders : public QObject {
     QString linked;
     QVERIFY(rbtest::RunTool(QStringLiteral("ldd"), {QStringLiteral(RENBANKER_EXE)}, &linked));
     QVERIFY2(!linked.contains(QStringLiteral("libheif")), qPrintable(linked));
-    QEXPECT_FAIL("", "the window still reads dates in its own process (TakenDates) until it moves to the readers",
+    QEXPECT_FAIL("",
+                 "the window still reads dates in its own process (TakenDates) until it moves to the readers",
                  Continue);
     QVERIFY2(!linked.contains(QStringLiteral("libexiv2")), qPrintable(linked));
   }

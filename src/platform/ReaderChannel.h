@@ -23,12 +23,12 @@ namespace rb::platform {
 // How a reader process ended.
 struct ReaderEnd {
   enum class How {
-    Running,   // it has not ended (it could not be ended)
-    Exited,    // code: its exit status
-    Crashed,   // code: the signal (SIGSEGV, SIGBUS, …)
-    Aborted,   // abort(): a failed check, a broken heap
-    Killed,    // killed by the system, not by the channel (the memory of the machine ran out)
-    Stopped,   // ended by the channel (its deadline)
+    Running,  // it has not ended (it could not be ended)
+    Exited,   // code: its exit status
+    Crashed,  // code: the signal (SIGSEGV, SIGBUS, …)
+    Aborted,  // abort(): a failed check, a broken heap
+    Killed,   // killed by the system, not by the channel (the memory of the machine ran out)
+    Stopped,  // ended by the channel (its deadline)
     NotStarted,
   };
   How how = How::NotStarted;

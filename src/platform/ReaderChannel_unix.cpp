@@ -1,11 +1,11 @@
 #include "ReaderChannel.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>

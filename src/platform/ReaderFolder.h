@@ -20,7 +20,7 @@ class ReaderFolder {
   ReaderFolder &operator=(const ReaderFolder &) = delete;
 
   bool isOpen() const;
-  qintptr nativeHandle() const;  // -1 where the layer holds none
+  qintptr nativeHandle() const;    // -1 where the layer holds none
   const QByteArray &path() const;  // native bytes, as the folder was opened
   // Whether the folder is still the one the handle held: always, for a descriptor; for a
   // path, whether it still leads to the same folder.

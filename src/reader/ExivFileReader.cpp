@@ -6,6 +6,8 @@
 #include "PictureKind.h"
 #include "RawPreview.h"
 
+#include <optional>
+
 namespace rb::reader {
 
 namespace {
@@ -28,15 +30,20 @@ ImagePtr Opened(const uchar *data, qint64 size) {
   return image;
 }
 
-// Where exiv2 found no EXIF date in a HEIF file, the EXIF block libheif finds.
-FileFacts HeifFacts(const uchar *data, qint64 size, const Exiv2::XmpData &xmp) {
+// A HEIF file's metadata where libheif finds it, decoded by exiv2's own EXIF and XMP
+// parsers. exiv2 0.27's reader of ISO media copies every box it passes, the picture's
+// data included (fifteen times a plain read of a phone's picture), and finds no EXIF
+// block in a picture made of tiles; libheif looks at the boxes where they lie.
+std::optional<FileFacts> HeifFacts(const uchar *data, qint64 size) {
   HeifFile heif;
-  if (!heif.open(data, size)) return {};
-  const QByteArray block = heif.exifBlock();
-  if (block.isEmpty()) return {};
+  if (!heif.open(data, size)) return std::nullopt;
   Exiv2::ExifData exif;
-  Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte *>(block.constData()),
-                            uint32_t(block.size()));
+  Exiv2::XmpData xmp;
+  if (const QByteArray block = heif.exifBlock(); !block.isEmpty())
+    Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte *>(block.constData()),
+                              uint32_t(block.size()));
+  if (const QByteArray packet = heif.xmpPacket(); !packet.isEmpty())
+    Exiv2::XmpParser::decode(xmp, packet.toStdString());
   return MetadataFacts(exif, xmp);
 }
 
@@ -53,14 +60,12 @@ FileFacts ExivFileReader::Facts(const uchar *data, qint64 size) {
   if (kind == PictureKind::Unknown || kind == PictureKind::VideoOrSound)
     return FileFacts::unreadable(ReadCause::NotAPicture);
   try {
+    if (kind == PictureKind::Heif)
+      if (const std::optional<FileFacts> facts = HeifFacts(data, size)) return *facts;
+    // exiv2's own reader for every other kind, and for a HEIF file libheif does not read.
     const ImagePtr image = Opened(data, size);
     if (!image.get()) return FileFacts::unreadable(ReadCause::NotAPicture);
-    FileFacts facts = MetadataFacts(image->exifData(), image->xmpData());
-    if (kind == PictureKind::Heif && facts.status != ReadStatus::Read) {
-      if (const FileFacts fromHeif = HeifFacts(data, size, image->xmpData()); fromHeif.status == ReadStatus::Read)
-        return fromHeif;
-    }
-    return facts;
+    return MetadataFacts(image->exifData(), image->xmpData());
   } catch (...) {
     // Metadata exiv2 gave up on: no date.
     return FileFacts::unreadable(ReadCause::NotAPicture);

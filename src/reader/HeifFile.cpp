@@ -91,7 +91,8 @@ HeifFile::~HeifFile() {
 bool HeifFile::open(const uchar *data, qint64 size) {
   m_context = heif_context_alloc();
   if (!m_context) return false;
-  if (heif_context_read_from_memory_without_copy(m_context, data, size_t(size), nullptr).code != heif_error_Ok)
+  if (heif_context_read_from_memory_without_copy(m_context, data, size_t(size), nullptr).code !=
+      heif_error_Ok)
     return false;
   return heif_context_get_primary_image_handle(m_context, &m_primary).code == heif_error_Ok;
 }
@@ -108,6 +109,24 @@ QByteArray HeifFile::exifBlock() const {
   const quint32 offset = qFromBigEndian<quint32>(block.constData());
   if (offset > size - 4) return {};
   return block.mid(4 + qsizetype(offset));
+}
+
+QByteArray HeifFile::xmpPacket() const {
+  if (!m_primary) return {};
+  const int count = heif_image_handle_get_number_of_metadata_blocks(m_primary, "mime");
+  if (count <= 0) return {};
+  std::vector<heif_item_id> ids(static_cast<size_t>(count));
+  heif_image_handle_get_list_of_metadata_block_IDs(m_primary, "mime", ids.data(), count);
+  for (const heif_item_id id : ids) {
+    const char *type = heif_image_handle_get_metadata_content_type(m_primary, id);
+    if (!type || strcmp(type, "application/rdf+xml") != 0) continue;
+    const size_t size = heif_image_handle_get_metadata_size(m_primary, id);
+    if (size == 0 || size > (16u << 20)) return {};
+    QByteArray packet(qsizetype(size), Qt::Uninitialized);
+    if (heif_image_handle_get_metadata(m_primary, id, packet.data()).code != heif_error_Ok) return {};
+    return packet;
+  }
+  return {};
 }
 
 PictureFacts HeifFile::decode(QSize box, std::unique_ptr<platform::SharedBlock> &block) const {

@@ -28,6 +28,8 @@ class HeifFile {
   // exiv2 0.27 finds the block only where every item of the file is laid out alike, which
   // a picture made of tiles (as phones write) is not; libheif finds it there too.
   QByteArray exifBlock() const;
+  // Its XMP packet, empty where it has none.
+  QByteArray xmpPacket() const;
 
   // The primary picture, upright as the file's own transformations turn it, decoded into
   // a new block: from a thumbnail the file holds when that is at least as large as `box`,

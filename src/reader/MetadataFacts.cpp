@@ -3,42 +3,62 @@
 #include "ExifDateText.h"
 
 #include <optional>
+#include <vector>
 
 namespace rb::reader {
 
 namespace {
 
-std::optional<qint64> DateOf(const Exiv2::ExifData &exif, const char *dateKey, const char *subSecondKey) {
-  const auto date = exif.findKey(Exiv2::ExifKey(dateKey));
+// The keys, made once: a key is parsed from its text, for every file otherwise.
+struct Keys {
+  Exiv2::ExifKey original{"Exif.Photo.DateTimeOriginal"}, originalSub{"Exif.Photo.SubSecTimeOriginal"};
+  Exiv2::ExifKey digitized{"Exif.Photo.DateTimeDigitized"}, digitizedSub{"Exif.Photo.SubSecTimeDigitized"};
+  Exiv2::ExifKey make{"Exif.Image.Make"}, model{"Exif.Image.Model"};
+  std::vector<Exiv2::ExifKey> serials;
+
+  Keys() {
+    // Where cameras keep the body's serial number: the EXIF tag first, then DNG's, then
+    // the maker notes exiv2 decodes with a serial of their own.
+    for (const char *key :
+         {"Exif.Photo.BodySerialNumber", "Exif.Image.CameraSerialNumber", "Exif.Canon.SerialNumber",
+          "Exif.Nikon3.SerialNumber", "Exif.Fujifilm.SerialNumber", "Exif.OlympusEq.SerialNumber",
+          "Exif.Pentax.SerialNumber", "Exif.Sigma.SerialNumber"}) {
+      try {
+        serials.emplace_back(key);
+      } catch (...) {
+        // a maker note this exiv2 does not know
+      }
+    }
+  }
+};
+
+const Keys &TheKeys() {
+  static const Keys keys;
+  return keys;
+}
+
+std::optional<qint64> DateOf(const Exiv2::ExifData &exif, const Exiv2::ExifKey &dateKey,
+                             const Exiv2::ExifKey &subSecondKey) {
+  const auto date = exif.findKey(dateKey);
   if (date == exif.end() || date->count() == 0) return std::nullopt;
   std::string subSeconds;
-  if (const auto sub = exif.findKey(Exiv2::ExifKey(subSecondKey)); sub != exif.end() && sub->count() > 0)
+  if (const auto sub = exif.findKey(subSecondKey); sub != exif.end() && sub->count() > 0)
     subSeconds = sub->toString();
   return FromExifText(date->toString(), subSeconds);
 }
 
 // A camera's text as it is meant: without the NULs and blanks that pad it to its field.
-QString TextOf(const Exiv2::ExifData &exif, const char *key) {
-  try {
-    const auto it = exif.findKey(Exiv2::ExifKey(key));
-    if (it == exif.end() || it->count() == 0) return QString();
-    return QString::fromUtf8(it->toString().c_str()).trimmed();
-  } catch (...) {
-    return QString();  // a key this exiv2 does not know
-  }
+QString TextOf(const Exiv2::ExifData &exif, const Exiv2::ExifKey &key) {
+  const auto it = exif.findKey(key);
+  if (it == exif.end() || it->count() == 0) return QString();
+  return QString::fromUtf8(it->toString().c_str()).trimmed();
 }
 
-// Where cameras keep the body's serial number: the EXIF tag first, then DNG's, then the
-// maker notes exiv2 decodes with a serial of their own.
-const char *const SerialKeys[] = {"Exif.Photo.BodySerialNumber", "Exif.Image.CameraSerialNumber",
-                                  "Exif.Canon.SerialNumber",     "Exif.Nikon3.SerialNumber",
-                                  "Exif.Fujifilm.SerialNumber",  "Exif.OlympusEq.SerialNumber",
-                                  "Exif.Pentax.SerialNumber",    "Exif.Sigma.SerialNumber"};
-
 void CameraOf(const Exiv2::ExifData &exif, FileFacts &f) {
-  if (f.make.isEmpty()) f.make = TextOf(exif, "Exif.Image.Make");
-  if (f.model.isEmpty()) f.model = TextOf(exif, "Exif.Image.Model");
-  for (const char *key : SerialKeys) {
+  const Keys &keys = TheKeys();
+  if (f.make.isEmpty()) f.make = TextOf(exif, keys.make);
+  if (f.model.isEmpty()) f.model = TextOf(exif, keys.model);
+  for (const Exiv2::ExifKey &key : keys.serials) {
     if (!f.serial.isEmpty()) break;
     f.serial = TextOf(exif, key);
   }
@@ -62,10 +82,11 @@ QString XmpTextOf(const Exiv2::XmpData &xmp, const char *key) {
 }
 
 bool DatesOf(const Exiv2::ExifData &exif, DateTag original, DateTag digitized, FileFacts &f) {
-  if (const auto at = DateOf(exif, "Exif.Photo.DateTimeOriginal", "Exif.Photo.SubSecTimeOriginal")) {
+  const Keys &keys = TheKeys();
+  if (const auto at = DateOf(exif, keys.original, keys.originalSub)) {
     f.takenNs = *at;
     f.tag = original;
-  } else if (const auto at2 = DateOf(exif, "Exif.Photo.DateTimeDigitized", "Exif.Photo.SubSecTimeDigitized")) {
+  } else if (const auto at2 = DateOf(exif, keys.digitized, keys.digitizedSub)) {
     f.takenNs = *at2;
     f.tag = digitized;
   } else {

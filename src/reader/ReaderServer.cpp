@@ -65,9 +65,10 @@ int ReaderServer::Run() {
         break;
       case RequestKind::Picture: {
         std::unique_ptr<platform::SharedBlock> block;
-        PictureFacts picture = Open<PictureFacts>(request->names.front(), [&](const platform::MappedFile &file) {
-          return m_reader.Picture(file.data(), file.size(), request->box, block);
-        });
+        PictureFacts picture =
+            Open<PictureFacts>(request->names.front(), [&](const platform::MappedFile &file) {
+              return m_reader.Picture(file.data(), file.size(), request->box, block);
+            });
         if (picture.status == ReadStatus::Read && (!block || picture.bytes != quint64(block->size()))) {
           picture = PictureFacts();
           picture.cause = ReadCause::Garbled;

@@ -81,7 +81,7 @@ struct PictureFacts {
   ReadCause cause = ReadCause::None;
   qint32 systemCode = 0;
   PixelLayout layout = PixelLayout::None;
-  qint32 width = 0, height = 0, stride = 0;  // of the pixels handed back (Rgba8888)
+  qint32 width = 0, height = 0, stride = 0;    // of the pixels handed back (Rgba8888)
   qint32 naturalWidth = 0, naturalHeight = 0;  // the picture's own size, upright
   quint8 orientation = 1;                      // EXIF orientation (1..8) still to apply
   QByteArray format;                           // of Encoded bytes: "jpeg", "tiff", …

@@ -11,9 +11,10 @@
 int main() {
   rb::platform::ReaderEndpoint endpoint;
   if (!endpoint.open().ok()) {
-    std::fputs("renbanker-reader は Renbanker が画像を読むために起動するプログラムです。"
-               "直接には起動できません。\n",
-               stderr);
+    std::fputs(
+        "renbanker-reader は Renbanker が画像を読むために起動するプログラムです。"
+        "直接には起動できません。\n",
+        stderr);
     return 2;
   }
   rb::reader::ExivFileReader reader;

@@ -30,7 +30,9 @@ QImage Upright(const QImage &stored, int orientation) {
   }
 }
 
-void ReleaseBlock(void *holder) { delete static_cast<std::shared_ptr<const platform::SharedBlock> *>(holder); }
+void ReleaseBlock(void *holder) {
+  delete static_cast<std::shared_ptr<const platform::SharedBlock> *>(holder);
+}
 
 }  // namespace
 

@@ -25,7 +25,8 @@ bool ReaderJob::done() const {
 
 bool ReaderJob::waitFor(int ms) const {
   std::unique_lock held(m_mutex);
-  return m_changed.wait_for(held, std::chrono::milliseconds(ms), [&] { return m_answered == m_names.size(); });
+  return m_changed.wait_for(held, std::chrono::milliseconds(ms),
+                            [&] { return m_answered == m_names.size(); });
 }
 
 void ReaderJob::wait(const std::function<void()> &keepAlive, int everyMs) const {

@@ -17,11 +17,11 @@
 namespace rb::readers {
 
 struct ReaderPoolOptions {
-  int readers = 0;                              // 0: as many as the machine does well with
-  int deadlineMs = 2000;                        // for each file's facts
-  int pictureDeadlineMs = 4000;                 // for a picture (a 48-megapixel HEIC decodes in 1 s)
-  int startMs = 10000;                          // for a reader to start
-  qint64 memoryCap = qint64(1536) << 20;        // each reader's address space
+  int readers = 0;                        // 0: one per core, 2 to 8
+  int deadlineMs = 2000;                  // for each file's facts
+  int pictureDeadlineMs = 4000;           // for a picture (a 48-megapixel HEIC decodes in 1 s)
+  int startMs = 10000;                    // for a reader to start
+  qint64 memoryCap = qint64(1536) << 20;  // each reader's address space
 };
 
 // The reader processes of the window: what pictures say of themselves (dates taken, the

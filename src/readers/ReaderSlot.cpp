@@ -86,7 +86,8 @@ std::optional<FileFacts> ReaderSlot::Ready(const std::shared_ptr<const platform:
       QByteArray frame;
       std::unique_ptr<platform::SharedBlock> block;
       const Got got = Receive(frame, block, m_settings.startMs);
-      const std::optional<reader::Answer> hello = got == Got::Frame ? reader::DecodeAnswer(frame) : std::nullopt;
+      const std::optional<reader::Answer> hello =
+          got == Got::Frame ? reader::DecodeAnswer(frame) : std::nullopt;
       if (!hello || hello->kind != reader::AnswerKind::Hello || hello->version != reader::ProtocolVersion) {
         const platform::ReaderEnd end = m_channel->stop(got != Got::Closed);
         return FileFacts::unreadable(ReadCause::NoReader,

@@ -50,7 +50,7 @@ class ReaderSlot {
   const ReaderSettings &m_settings;
   ReaderQueue &m_queue;
   ReaderTally &m_tally;
-  std::unique_ptr<platform::ReaderChannel> m_channel;  // made and ended on the slot's thread
+  std::unique_ptr<platform::ReaderChannel> m_channel;      // made and ended on the slot's thread
   std::shared_ptr<const platform::ReaderFolder> m_folder;  // the folder the reader holds
   bool m_running = false;
   std::thread m_thread;
