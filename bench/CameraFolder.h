@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../tests/ExifJpeg.h"
+#include "Timing.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -54,6 +55,18 @@ inline std::vector<QByteArray> makeCameraFolder(const QString &folder, int count
     writeOrExit(dir + names.back(), jpeg, FileBytes);
   }
   return names;
+}
+
+// The plain side of the benchmarks of dates: the first 64 KiB of each file read, in ms.
+inline double readFirst64KiB(const QByteArray &folder, const std::vector<QByteArray> &names) {
+  std::vector<char> buffer(64 * 1024);
+  return msOf([&] {
+    for (const QByteArray &name : names) {
+      const int fd = ::open((folder + name).constData(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0 || ::read(fd, buffer.data(), buffer.size()) <= 0) std::exit(2);
+      ::close(fd);
+    }
+  });
 }
 
 }  // namespace benchcamera

@@ -103,16 +103,7 @@ int main(int argc, char **argv) {
           }
         });
       },
-      [&] {
-        std::vector<char> buffer(64 * 1024);
-        return msOf([&] {
-          for (const QByteArray &name : names) {
-            const int fd = ::open((cameraDir + name).constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0 || ::read(fd, buffer.data(), buffer.size()) <= 0) std::exit(2);
-            ::close(fd);
-          }
-        });
-      });
+      [&] { return benchcamera::readFirst64KiB(cameraDir, names); });
 
   // exiftool, where it is installed: one run over the same files.
   double exiftoolMs = -1;

@@ -42,17 +42,6 @@ namespace {
 
 const QString Reader = QStringLiteral(READER_EXE);
 
-double readFirst64KiB(const QByteArray &folder, const std::vector<QByteArray> &names) {
-  std::vector<char> buffer(64 * 1024);
-  return msOf([&] {
-    for (const QByteArray &name : names) {
-      const int fd = ::open((folder + name).constData(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0 || ::read(fd, buffer.data(), buffer.size()) <= 0) std::exit(2);
-      ::close(fd);
-    }
-  });
-}
-
 double readThroughPool(ReaderPool &pool, const rb::platform::FolderHandle &folder,
                        const std::vector<QByteArray> &names) {
   return msOf([&] {
@@ -136,14 +125,14 @@ int main(int argc, char **argv) {
   double startMs = msOf([&] { readThroughPool(pool, folder, {names.front()}); });
   const Rounds jpegs = interleaved(
       rounds, [&] { return readThroughPool(pool, folder, names); },
-      [&] { return readFirst64KiB(cameraDir, names); });
+      [&] { return benchcamera::readFirst64KiB(cameraDir, names); });
   const Rounds inProcess = interleaved(
       rounds,
       [&] {
         rb::rename::TakenDates store;  // fresh: every file read
         return msOf([&] { store.Of(folder, names); });
       },
-      [&] { return readFirst64KiB(cameraDir, names); });
+      [&] { return benchcamera::readFirst64KiB(cameraDir, names); });
 
   // How many readers help.
   std::vector<std::pair<int, double>> sweep;
@@ -154,7 +143,7 @@ int main(int argc, char **argv) {
     readThroughPool(sized, folder, {names.begin(), names.begin() + std::min<size_t>(names.size(), 64)});
     std::vector<double> ratios;
     for (int r = 0; r < 3; ++r)
-      ratios.push_back(readThroughPool(sized, folder, names) / readFirst64KiB(cameraDir, names));
+      ratios.push_back(readThroughPool(sized, folder, names) / benchcamera::readFirst64KiB(cameraDir, names));
     sweep.emplace_back(readers, median(ratios));
   }
 
@@ -169,7 +158,7 @@ int main(int argc, char **argv) {
   const QByteArray heicDir = QFile::encodeName(heics) + '/';
   const Rounds heicDates = interleaved(
       rounds, [&] { return readThroughPool(pool, heicFolder, heicNames); },
-      [&] { return readFirst64KiB(heicDir, heicNames); });
+      [&] { return benchcamera::readFirst64KiB(heicDir, heicNames); });
 
   const Rounds decodes = interleaved(
       rounds,

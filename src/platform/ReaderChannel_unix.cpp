@@ -1,5 +1,7 @@
 #include "ReaderChannel.h"
 
+#include "FrameSocket_unix.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -102,34 +104,14 @@ FileResult ReaderChannel::start(const QString &program, qint64 memoryCap) {
 
 bool ReaderChannel::isRunning() const { return d->pid > 0; }
 
-namespace {
-
-FileResult sendFrame(int fd, const QByteArray &frame, int handle) {
-  iovec io{const_cast<char *>(frame.constData()), size_t(frame.size())};
-  msghdr msg{};
-  msg.msg_iov = &io;
-  msg.msg_iovlen = 1;
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-  if (handle >= 0) {
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof(control);
-    cmsghdr *c = CMSG_FIRSTHDR(&msg);
-    c->cmsg_level = SOL_SOCKET;
-    c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(sizeof(int));
-    memcpy(CMSG_DATA(c), &handle, sizeof(int));
-  }
-  // Never blocking: a reader that does not take its requests is not waited for.
-  if (::sendmsg(fd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT) != frame.size()) return FileResult::fromErrno(errno);
-  return FileResult::success();
-}
-
-}  // namespace
-
 FileResult ReaderChannel::send(const QByteArray &frame, const ReaderFolder *folder) {
   if (d->fd < 0) return FileResult::fromErrno(EPIPE);
   if (folder && folder->nativeHandle() < 0) return FileResult::fromErrno(EBADF);
-  return sendFrame(d->fd, frame, folder ? int(folder->nativeHandle()) : -1);
+  // Never blocking: a reader that does not take its requests is not waited for.
+  if (frame_socket::sendFrame(d->fd, frame, folder ? int(folder->nativeHandle()) : -1, MSG_DONTWAIT) !=
+      frame.size())
+    return FileResult::fromErrno(errno);
+  return FileResult::success();
 }
 
 ReaderChannel::Received ReaderChannel::receive(QByteArray &frame, std::unique_ptr<SharedBlock> &block,
@@ -145,25 +127,9 @@ ReaderChannel::Received ReaderChannel::receive(QByteArray &frame, std::unique_pt
     if (ready == 0) return Received::TimedOut;
     break;
   }
-  frame.resize(MaxFrame + 1);
-  iovec io{frame.data(), size_t(frame.size())};
-  msghdr msg{};
-  msg.msg_iov = &io;
-  msg.msg_iovlen = 1;
-  alignas(cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))];
-  msg.msg_control = control;
-  msg.msg_controllen = sizeof(control);
-  const ssize_t n = ::recvmsg(d->fd, &msg, MSG_CMSG_CLOEXEC | MSG_DONTWAIT);
   std::vector<int> handles;
-  for (cmsghdr *c = CMSG_FIRSTHDR(&msg); n >= 0 && c; c = CMSG_NXTHDR(&msg, c)) {
-    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
-    const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-    for (size_t i = 0; i < count; ++i) {
-      int h;
-      memcpy(&h, CMSG_DATA(c) + i * sizeof(int), sizeof(int));
-      handles.push_back(h);
-    }
-  }
+  bool cut = false;
+  const long n = frame_socket::receiveFrame(d->fd, frame, MaxFrame, MSG_DONTWAIT, handles, cut);
   const auto dropHandles = [&] {
     for (const int h : handles) ::close(h);
   };
@@ -172,12 +138,11 @@ ReaderChannel::Received ReaderChannel::receive(QByteArray &frame, std::unique_pt
     frame.clear();
     return Received::Closed;
   }
-  if (n < 0 || (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) || size_t(n) > MaxFrame || handles.size() > 1) {
+  if (n < 0 || cut || handles.size() > 1) {
     dropHandles();
     frame.clear();
     return Received::Garbled;
   }
-  frame.resize(n);
   if (!handles.empty()) {
     FileResult r;
     block = SharedBlock::adopt(handles.front(), r);

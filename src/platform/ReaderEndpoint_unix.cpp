@@ -1,11 +1,12 @@
 #include "ReaderEndpoint.h"
 
+#include "FrameSocket_unix.h"
+
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>  // says which C library this is
-#include <cstring>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -48,57 +49,21 @@ FileResult ReaderEndpoint::open() {
 }
 
 bool ReaderEndpoint::receive(QByteArray &frame) {
-  frame.resize(MaxFrame + 1);
-  for (;;) {
-    iovec io{frame.data(), size_t(frame.size())};
-    msghdr msg{};
-    msg.msg_iov = &io;
-    msg.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))];
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof(control);
-    const ssize_t n = ::recvmsg(Channel, &msg, MSG_CMSG_CLOEXEC);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    for (cmsghdr *c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
-      if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
-      const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-      for (size_t i = 0; i < count; ++i) {
-        int h;
-        memcpy(&h, CMSG_DATA(c) + i * sizeof(int), sizeof(int));
-        if (d->arrived >= 0) ::close(d->arrived);
-        d->arrived = h;
-      }
-    }
-    if (msg.msg_flags & MSG_TRUNC) return false;
-    frame.resize(n);
-    return true;
+  std::vector<int> handles;
+  bool cut = false;
+  const long n = frame_socket::receiveFrame(Channel, frame, MaxFrame, 0, handles, cut);
+  for (const int h : handles) {
+    if (d->arrived >= 0) ::close(d->arrived);
+    d->arrived = h;
   }
+  return n > 0 && !cut;
 }
 
 FileResult ReaderEndpoint::send(const QByteArray &frame, const SharedBlock *block) {
-  iovec io{const_cast<char *>(frame.constData()), size_t(frame.size())};
-  msghdr msg{};
-  msg.msg_iov = &io;
-  msg.msg_iovlen = 1;
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-  if (block) {
-    const int handle = int(block->nativeHandle());
-    if (handle < 0) return FileResult::fromErrno(EBADF);
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof(control);
-    cmsghdr *c = CMSG_FIRSTHDR(&msg);
-    c->cmsg_level = SOL_SOCKET;
-    c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(sizeof(int));
-    memcpy(CMSG_DATA(c), &handle, sizeof(int));
-  }
-  for (;;) {
-    const ssize_t n = ::sendmsg(Channel, &msg, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n != frame.size()) return FileResult::fromErrno(errno);
-    return FileResult::success();
-  }
+  const int handle = block ? int(block->nativeHandle()) : -1;
+  if (block && handle < 0) return FileResult::fromErrno(EBADF);
+  if (frame_socket::sendFrame(Channel, frame, handle, 0) != frame.size()) return FileResult::fromErrno(errno);
+  return FileResult::success();
 }
 
 FileResult ReaderEndpoint::useFolder(const QByteArray & /*path*/) {
