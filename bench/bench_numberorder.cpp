@@ -14,10 +14,10 @@
 // The JPEGs hold their header, EXIF block and a real picture's start in their first
 // blocks and are cut to 3 MiB with the rest left as a hole, so 10,000 of them fit on a
 // test machine's disk; neither side reads past its first 64 KiB.
-#include "../tests/ExifJpeg.h"
 #include "BenchFiles.h"
 #include "BenchHomes.h"
 #include "BenchWindow.h"
+#include "CameraFolder.h"
 #include "Timing.h"
 #include "app/MainFormRenbanker.h"
 #include "platform/FolderHandle.h"
@@ -36,43 +36,11 @@
 #include <cstdlib>
 #include <vector>
 
+using benchcamera::makeCameraFolder;
+using benchcamera::pictureName;
+using benchcamera::writeOrExit;
+
 namespace {
-
-constexpr qint64 FileBytes = 3 * 1024 * 1024;
-
-void writeOrExit(const QByteArray &path, const QByteArray &content, qint64 size) {
-  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0 || ::write(fd, content.constData(), size_t(content.size())) != content.size() ||
-      (size > content.size() && ::ftruncate(fd, size) != 0)) {
-    std::perror(path.constData());
-    std::exit(2);
-  }
-  ::close(fd);
-}
-
-QByteArray pictureName(int i) { return "IMG_" + QByteArray::number(i).rightJustified(5, '0') + ".jpg"; }
-
-// Names in one order, dates in another: the k-th file was taken at a step of its own.
-std::vector<QByteArray> makeCameraFolder(const QString &folder, int count) {
-  QDir().mkpath(folder);
-  const QByteArray picture = rbtest::encodePicture(rbtest::photoLike(1024, 256, 5), "jpeg", 90);
-  const QByteArray thumbnail = rbtest::encodePicture(rbtest::photoLike(160, 120, 6), "jpeg", 80);
-  const QByteArray dir = QFile::encodeName(folder) + '/';
-  std::vector<QByteArray> names;
-  for (int i = 0; i < count; ++i) {
-    const qint64 step = (qint64(i) * 7919) % count;
-    const QDateTime at = QDateTime(QDate(2024, 5, 1), QTime(8, 0)).addSecs(step);
-    const QByteArray jpeg = rbtest::jpegWithExif(
-        picture, {.original = at.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toStdString(),
-                  .originalSub = std::to_string(i % 100),
-                  .digitized = at.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toStdString(),
-                  .makerNoteBytes = 30000,
-                  .thumbnail = thumbnail});
-    names.push_back(pictureName(i));
-    writeOrExit(dir + names.back(), jpeg, FileBytes);
-  }
-  return names;
-}
 
 QByteArray oldName(int i, const char *extension) {
   return "IMG_" + QByteArray::number(i).rightJustified(5, '0') + extension;
@@ -135,16 +103,7 @@ int main(int argc, char **argv) {
           }
         });
       },
-      [&] {
-        std::vector<char> buffer(64 * 1024);
-        return msOf([&] {
-          for (const QByteArray &name : names) {
-            const int fd = ::open((cameraDir + name).constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0 || ::read(fd, buffer.data(), buffer.size()) <= 0) std::exit(2);
-            ::close(fd);
-          }
-        });
-      });
+      [&] { return benchcamera::readFirst64KiB(cameraDir, names); });
 
   // exiftool, where it is installed: one run over the same files.
   double exiftoolMs = -1;

@@ -12,7 +12,8 @@ packages=(
   xvfb libxcb1-dev
   openssh-server openssh-client sshfs
   qt6-image-formats-plugins
-  libexiv2-dev
+  libexiv2-dev libheif-dev
+  libheif-examples libimage-exiftool-perl
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
 )
 

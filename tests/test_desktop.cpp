@@ -43,6 +43,8 @@ class TestDesktop : public QObject {
   void installsTheProgramUnderOneId() {
     const QString p = m_prefix.path();
     QVERIFY(QFileInfo(p + QStringLiteral("/bin/renbanker")).isExecutable());
+    // The reader process, where the program finds it: beside itself, by a relative path.
+    QVERIFY(QFileInfo(p + QStringLiteral("/libexec/renbanker/renbanker-reader")).isExecutable());
     for (const QString &file :
          {QStringLiteral("/share/applications/%1.desktop"), QStringLiteral("/share/metainfo/%1.metainfo.xml"),
           QStringLiteral("/share/icons/hicolor/scalable/apps/%1.svg")})
@@ -126,15 +128,18 @@ class TestDesktop : public QObject {
     for (const QString &needed :
          {QStringLiteral("libqt6widgets6"), QStringLiteral("libqt6gui6"), QStringLiteral("libqt6core6"),
           QStringLiteral("libc6"), QStringLiteral("libstdc++6"), QStringLiteral("qt6-qpa-plugins"),
-          QStringLiteral("qt6-image-formats-plugins"), QStringLiteral("fonts-ipafont-gothic")})
+          QStringLiteral("qt6-image-formats-plugins"), QStringLiteral("fonts-ipafont-gothic"),
+          // the reader process's own
+          QStringLiteral("libexiv2-27"), QStringLiteral("libheif1")})
       QVERIFY2(depends.contains(needed), qPrintable(needed + QStringLiteral(" missing from: ") + depends));
 
     const Run contents = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb});
-    for (const QString &file : {QStringLiteral("./usr/bin/renbanker"),
-                                QStringLiteral("./usr/share/applications/%1.desktop").arg(Id),
-                                QStringLiteral("./usr/share/metainfo/%1.metainfo.xml").arg(Id),
-                                QStringLiteral("./usr/share/icons/hicolor/256x256/apps/%1.png").arg(Id),
-                                QStringLiteral("./usr/share/doc/renbanker/copyright")})
+    for (const QString &file :
+         {QStringLiteral("./usr/bin/renbanker"), QStringLiteral("./usr/libexec/renbanker/renbanker-reader"),
+          QStringLiteral("./usr/share/applications/%1.desktop").arg(Id),
+          QStringLiteral("./usr/share/metainfo/%1.metainfo.xml").arg(Id),
+          QStringLiteral("./usr/share/icons/hicolor/256x256/apps/%1.png").arg(Id),
+          QStringLiteral("./usr/share/doc/renbanker/copyright")})
       QVERIFY2(contents.out.contains(QStringLiteral(" root/root ")) && contents.out.contains(file),
                qPrintable(file));
 

@@ -122,6 +122,10 @@ class FolderHandle {
   // system). Succeeds where the volume keeps no separate record of a folder.
   FileResult flush() const;
 
+  // The OS's own handle of the folder (its descriptor on Unix), for handing the folder
+  // itself to a reader process; -1 where the layer holds none.
+  qintptr nativeHandle() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> d;

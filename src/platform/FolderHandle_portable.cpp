@@ -101,6 +101,9 @@ FolderIdentity FolderHandle::identity() const {
   return d ? FolderIdentity{0, quint64(d->born.toMSecsSinceEpoch())} : FolderIdentity{};
 }
 
+// Qt holds no folder open: there is nothing of it to hand over.
+qintptr FolderHandle::nativeHandle() const { return -1; }
+
 FolderState FolderHandle::state() const {
   if (!d) return FolderState::Gone;
   const QFileInfo info(m_path);

@@ -80,6 +80,8 @@ void FolderHandle::close() {
 
 FolderIdentity FolderHandle::identity() const { return d ? d->id : FolderIdentity{}; }
 
+qintptr FolderHandle::nativeHandle() const { return d ? d->at.fd : -1; }
+
 FolderState FolderHandle::state() const {
   if (!d) return FolderState::Gone;
   struct stat st;
