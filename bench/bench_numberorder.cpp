@@ -21,6 +21,7 @@
 #include "Timing.h"
 #include "app/MainFormRenbanker.h"
 #include "platform/FolderHandle.h"
+#include "readers/ReaderPool.h"
 #include "rename/RunOrder.h"
 #include "rename/TakenDates.h"
 
@@ -80,10 +81,11 @@ int main(int argc, char **argv) {
   rb::platform::FolderHandle folder;
   if (!folder.open(camera).ok()) std::exit(2);
   const QByteArray cameraDir = QFile::encodeName(camera) + '/';
+  rb::readers::ReaderPool readers(QStringLiteral(READER_EXE));
   const Rounds dates = interleaved(
       rounds,
       [&] {
-        rb::rename::TakenDates store;  // fresh: every file read
+        rb::rename::TakenDates store(readers);  // fresh: every file read
         rb::rename::RenameRequest request;
         return msOf([&] {
           const std::vector<rb::rename::TakenDate> taken = store.Of(folder, names);

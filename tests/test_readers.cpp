@@ -616,9 +616,6 @@ class TestReaders : public QObject {
     QString linked;
     QVERIFY(rbtest::RunTool(QStringLiteral("ldd"), {QStringLiteral(RENBANKER_EXE)}, &linked));
     QVERIFY2(!linked.contains(QStringLiteral("libheif")), qPrintable(linked));
-    QEXPECT_FAIL("",
-                 "the window still reads dates in its own process (TakenDates) until it moves to the readers",
-                 Continue);
     QVERIFY2(!linked.contains(QStringLiteral("libexiv2")), qPrintable(linked));
   }
 };

@@ -20,7 +20,11 @@
 namespace rb {
 
 MainFormRenbanker::MainFormRenbanker(Seams seams, QWidget *parent)
-    : QMainWindow(parent), m_seams(seams), m_dispatch(seams.messages, this) {
+    : QMainWindow(parent),
+      m_seams(seams),
+      m_readers(seams.readerProgram.isEmpty() ? readers::ReaderProgram() : seams.readerProgram,
+                seams.readerOptions),
+      m_dispatch(seams.messages, this) {
   // What a listing had to leave out (entries that could not be looked at) is told
   // through this window.
   const auto tell = [this](const QString &text) { m_dispatch.Tell(text); };
