@@ -465,6 +465,80 @@ class TestNumberOrder : public QObject {
     rbtest::VerifyFolder(dir, before);
   }
 
+  // The kinds of several formats (" RAW" 12, " 写真すべて" 13): each file keeps its own
+  // extension as written, in its temporary name too; with the companions along, a listed
+  // RAW file goes with its selected picture of the same stem and takes no number, and one
+  // without its picture is numbered itself.
+  void kindsOfSeveralFormats_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("how");  // "select|head|start|digits"
+    QTest::addColumn<bool>("along");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("message");  // a part of the one message shown, or empty
+    const QString none;
+    const QStringList photos =
+        L({"IMG_1.CR2", "IMG_1.HEIC", "IMG_1.xmp", "IMG_2.jpeg", "IMG_3.CR2", "IMG_4.png"});
+    QTest::newRow("every picture, along: the RAW of a picture goes with it")
+        << 13 << photos << S("all|p|1|1") << true
+        << L({"p1.HEIC=IMG_1.HEIC", "p1.CR2=IMG_1.CR2", "p1.xmp=IMG_1.xmp", "p2.jpeg=IMG_2.jpeg",
+              "p3.CR2=IMG_3.CR2", "p4.png=IMG_4.png"})
+        << none;
+    QTest::newRow("every picture, alone: each file its own number")
+        << 13 << photos << S("all|p|1|1") << false
+        << L({"p1.CR2=IMG_1.CR2", "p2.HEIC=IMG_1.HEIC", "IMG_1.xmp", "p3.jpeg=IMG_2.jpeg", "p4.CR2=IMG_3.CR2",
+              "p5.png=IMG_4.png"})
+        << none;
+    QTest::newRow("every picture, along, only the picture selected: its RAW goes too")
+        << 13 << photos << S("IMG_1.HEIC|p|1|1") << true
+        << L({"p1.HEIC=IMG_1.HEIC", "p1.CR2=IMG_1.CR2", "p1.xmp=IMG_1.xmp", "IMG_2.jpeg", "IMG_3.CR2",
+              "IMG_4.png"})
+        << none;
+    QTest::newRow("every picture, along, a RAW selected without its picture: numbered itself")
+        << 13 << L({"IMG_1.CR2", "IMG_1.HEIC", "IMG_2.png"}) << S("IMG_1.CR2,IMG_2.png|p|1|1") << true
+        << L({"p1.CR2=IMG_1.CR2", "IMG_1.HEIC", "p2.png=IMG_2.png"}) << none;
+    QTest::newRow("every picture, along, two pictures of one stem: refused, nothing renamed")
+        << 13 << L({"IMG_1.CR2", "IMG_1.HEIC", "IMG_1.jpg"}) << S("all|p|1|1") << true
+        << L({"IMG_1.CR2", "IMG_1.HEIC", "IMG_1.jpg"}) << S("IMG_1.CR2");
+    QTest::newRow("every picture: a .jpeg stays .jpeg, its sidecar with it")
+        << 13 << L({"b.jpeg", "b.jpeg.xmp", "c.TIFF"}) << S("all|p|1|1") << true
+        << L({"p1.jpeg=b.jpeg", "p1.jpeg.xmp=b.jpeg.xmp", "p2.TIFF=c.TIFF"}) << none;
+    QTest::newRow("every picture, in place, new names crossing the old ones")
+        << 13 << L({"1.jpg", "1.png", "2.png"}) << S("all||1|1") << false
+        << L({"1.jpg=1.jpg", "2.png=1.png", "3.png=2.png"}) << none;
+    QTest::newRow("RAW, along, in place: each sidecar with its RAW, names crossing")
+        << 12 << L({"1.CR2", "1.xmp", "2.nef", "2.nef.xmp", "3.dng", "4.jpg"}) << S("all||2|1") << true
+        << L({"2.CR2=1.CR2", "2.xmp=1.xmp", "3.nef=2.nef", "3.nef.xmp=2.nef.xmp", "4.dng=3.dng", "4.jpg"})
+        << none;
+  }
+
+  void kindsOfSeveralFormats() {
+    QFETCH(int, kind);
+    QFETCH(QStringList, before);
+    QFETCH(QString, how);
+    QFETCH(bool, along);
+    QFETCH(QStringList, after);
+    QFETCH(QString, message);
+    TestDir dir;
+    rbtest::Populate(dir, before);
+    Window win;
+    win.w.Kaku->Item(kind)->trigger();
+    win.run(dir.path(), how, false, along);
+    const QStringList texts = win.messages.texts();
+    if (message.isEmpty()) {
+      QCOMPARE(texts, QStringList());
+    } else {
+      QCOMPARE(texts.size(), 1);
+      QVERIFY2(texts[0].contains(message) && texts[0].contains(S("名前は一つも変更していません")),
+               qPrintable(texts[0]));
+    }
+    rbtest::VerifyFolder(dir, after);
+    if (!message.isEmpty()) return;
+    win.messages.answerNext(QStringLiteral("undo"), rb::Captions::Yes);
+    win.w.FileUndo->trigger();
+    rbtest::VerifyFolder(dir, before);
+  }
+
   // Companions with the dates: each goes with its picture wherever the date puts it; the
   // preview lists them under it.
   void companionsFollowTheirPictureInTakenOrder() {

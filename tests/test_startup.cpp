@@ -48,7 +48,7 @@ class TestStartup : public QObject {
     QCOMPARE(w.TextRear->Text(), QString());
     QCOMPARE(w.state.Extension, QStringLiteral(".jpg"));
     QVERIFY(w.Kaku->Checked(0));
-    for (int i = 1; i < 8; ++i) QVERIFY(!w.Kaku->Checked(i));
+    for (int i = 1; i < w.Kaku->Count(); ++i) QVERIFY(!w.Kaku->Checked(i));
     QVERIFY(w.Dousa->Checked(0));
     QVERIFY(!w.Dousa->Checked(1));
     QVERIFY(!w.state.QuickMode);
