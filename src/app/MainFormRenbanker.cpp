@@ -51,7 +51,7 @@ MainFormRenbanker::MainFormRenbanker(Seams seams, QWidget *parent)
   m_viewLabels = std::make_unique<view::ViewLabels>(
       view::ViewLabels{*LabelFileSize, *LblFileCount, *LblNaname, *LblFileSousu});
   m_viewScreen = std::make_unique<MainViewScreen>(*this);
-  m_view = std::make_unique<view::ViewMode>(*m_viewScreen, seams.messages, this);
+  m_view = std::make_unique<view::ViewMode>(*m_viewScreen, seams.messages, this, &m_readers);
   m_newFolder = std::make_unique<transfer::NewFolder>(seams.messages);
   wire();
 }

@@ -26,14 +26,6 @@ struct Match {
 
 }  // namespace
 
-const QStringList &RawExtensions() {
-  static const QStringList extensions = {QStringLiteral("cr2"), QStringLiteral("cr3"), QStringLiteral("nef"),
-                                         QStringLiteral("arw"), QStringLiteral("raf"), QStringLiteral("orf"),
-                                         QStringLiteral("rw2"), QStringLiteral("dng"), QStringLiteral("pef"),
-                                         QStringLiteral("srw")};
-  return extensions;
-}
-
 void ArrangeRun(RenameRequest &r, Companions companions) {
   const size_t n = r.files.size();
   // The selected pictures take the places of the selected ones in numbering order; the

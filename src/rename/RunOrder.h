@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RenamePlan.h"
+#include "toolkit/PictureExtensions.h"
 
 namespace rb::rename {
 
@@ -8,7 +9,7 @@ namespace rb::rename {
 enum class Companions : quint8 { Alone, Along };
 
 // The extensions of the RAW files a picture's companion may have, in lower case.
-const QStringList &RawExtensions();
+using rb::RawExtensions;
 
 // Puts a request read in list order into the order of the run, before it is planned: the
 // selected pictures in numbering order (by `taken` where the order is that of the dates,
