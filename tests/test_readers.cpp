@@ -111,44 +111,6 @@ class TestReaders : public QObject {
 
   std::unique_ptr<ReaderPool> m_reader;  // the program's reader, shared by the tests of kinds
 
-  // Writes a picture of the kind `recipe` names to `path` with its date written by exiftool;
-  // false (with why) where a tool it needs is missing.
-  static bool MakeKind(const QByteArray &recipe, const QString &path, QString *why) {
-    const QStringList date = {QStringLiteral("-DateTimeOriginal=2021:02:03 04:05:06"),
-                              QStringLiteral("-SubSecTimeOriginal=789")};
-    const auto exiftool = [&](QStringList args) {
-      args << QStringLiteral("-q") << QStringLiteral("-overwrite_original") << path;
-      return rbtest::RunTool(QStringLiteral("exiftool"), args, why);
-    };
-    const auto write = [&](const QByteArray &bytes) {
-      QFile f(path);
-      return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-    };
-    const QImage photo = rbtest::photoLike(640, 480, 3);
-    if (recipe == "jpeg") return write(Jpeg(photo)) && exiftool(date);
-    if (recipe == "jpeg digitized")
-      return write(Jpeg(photo)) && exiftool({QStringLiteral("-ExifIFD:CreateDate=2021:02:03 04:05:06"),
-                                             QStringLiteral("-SubSecTimeDigitized=789")});
-    if (recipe == "heic" || recipe == "heic of tiles" || recipe == "avif") {
-      const QString source = path + QStringLiteral(".png");
-      // heif-enc lays a picture whose height is not a multiple of 64 out in tiles.
-      const QImage picture = recipe == "heic of tiles" ? rbtest::photoLike(64, 48, 4) : photo;
-      QStringList args = {QStringLiteral("-q"), QStringLiteral("50"), QStringLiteral("-o"), path, source};
-      if (recipe == "avif") args.prepend(QStringLiteral("-A"));
-      return picture.save(source) && rbtest::RunTool(QStringLiteral("heif-enc"), args, why) && exiftool(date);
-    }
-    if (recipe == "png eXIf") return photo.save(path, "png") && exiftool(date);
-    if (recipe == "png XMP")
-      return photo.save(path, "png") &&
-             exiftool({QStringLiteral("-XMP-exif:DateTimeOriginal=2021:02:03 04:05:06.789")});
-    if (recipe == "webp") return photo.save(path, "webp") && exiftool(date);
-    if (recipe == "tiff") return photo.save(path, "tiff") && exiftool(date);
-    if (recipe == "raw")
-      return write(rbtest::RawLikeTiff(Jpeg(photo), Jpeg(photo.scaled(160, 120)), 1)) && exiftool(date);
-    if (recipe == "cr3") return write(rbtest::Cr3Skeleton()) && exiftool(date);
-    return false;
-  }
-
  private slots:
   void initTestCase() { m_reader = std::make_unique<ReaderPool>(Reader); }
   void cleanupTestCase() { m_reader.reset(); }
@@ -506,7 +468,7 @@ class TestReaders : public QObject {
     QFETCH(qint64, fraction);
     TestDir dir;
     QString why;
-    if (!MakeKind(recipe, dir.file(name), &why))
+    if (!rbtest::MakeKind(recipe, dir.file(name), &why))
       QSKIP(qPrintable(QStringLiteral("cannot make the file: ") + why));
     const FileFacts got = m_reader->Facts(Opened(dir.path()), {name.toUtf8()}).front();
     QVERIFY2(got.status == ReadStatus::Read && got.tag == tag &&

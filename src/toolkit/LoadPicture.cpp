@@ -1,6 +1,7 @@
 #include "LoadPicture.h"
 
 #include "Failure.h"
+#include "PictureExtensions.h"
 #include "platform/FolderHandle.h"
 #include "readers/ReaderImage.h"
 #include "readers/ReaderPool.h"
@@ -92,6 +93,10 @@ Picture LoadPicture(const QByteArray &nativePath, const PictureRequest &request,
   if (stamp) *stamp = opened;
 
   const bool keepFull = opened.size <= request.keepFullUpTo || request.boxSize.isEmpty();
+  // A RAW file is a TIFF container to Qt, whose first picture is at most a thumbnail: its
+  // largest preview is the reader's to find.
+  if (request.readers && HasRawExtension(platform::decodeName(nativePath)))
+    return LoadThroughReader(nativePath, request, keepFull);
   QImageReader reader(&file);
   reader.setDecideFormatFromContent(true);
   if (!reader.canRead() || !isPictureFormat(reader.format())) {

@@ -10,6 +10,19 @@ const QStringList &RawExtensions() {
   return extensions;
 }
 
+namespace {
+
+QString ExtensionOf(const QString &name) {
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+}  // namespace
+
+bool HasRawExtension(const QString &name) {
+  return RawExtensions().contains(ExtensionOf(name), Qt::CaseInsensitive);
+}
+
 bool HasPictureExtension(const QString &name) {
   static const QStringList shown =
       QStringList{QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("gif"),
@@ -17,8 +30,8 @@ bool HasPictureExtension(const QString &name) {
                   QStringLiteral("webp"), QStringLiteral("tif"),  QStringLiteral("tiff"),
                   QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif")} +
       RawExtensions();
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  return dot >= 0 && shown.contains(name.mid(dot + 1), Qt::CaseInsensitive);
+  const QString extension = ExtensionOf(name);
+  return !extension.isEmpty() && shown.contains(extension, Qt::CaseInsensitive);
 }
 
 }  // namespace rb

@@ -9,6 +9,9 @@ namespace rb {
 // may have, the " RAW" kind's list, the files whose largest preview view mode shows.
 const QStringList &RawExtensions();
 
+// Whether a file's name ends in a RAW file's extension, in any case.
+bool HasRawExtension(const QString &name);
+
 // Whether a file's name ends in the extension of a picture the program shows (Qt's kinds,
 // HEIC, HEIF and AVIF, the RAW files), in any case.
 bool HasPictureExtension(const QString &name);
