@@ -15,6 +15,7 @@
 #include "toolkit/Question.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
@@ -289,6 +290,54 @@ class TestKinds : public QObject {
     const QByteArray mapped = maps.readAll();
     for (const char *library : {"libexiv2", "libheif", "libde265", "libraw"})
       QVERIFY2(!mapped.contains(library), library);
+  }
+
+  // The replace question shows both pictures of every kind small, as it shows a JPEG: a
+  // copy onto a file of the same name, answered スキップ, nothing replaced.
+  void replaceQuestionShowsEveryKind_data() {
+    QTest::addColumn<QByteArray>("recipe");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("HEIC, by a reader") << QByteArray("heic") << S("IMG_1.HEIC");
+    QTest::newRow("RAW, its preview by a reader") << QByteArray("raw") << S("DSC_1.NEF");
+    QTest::newRow("WebP, by Qt") << QByteArray("webp") << S("a.webp");
+    QTest::newRow("TIFF, by Qt") << QByteArray("tiff") << S("a.tif");
+  }
+  void replaceQuestionShowsEveryKind() {
+    QFETCH(QByteArray, recipe);
+    QFETCH(QString, name);
+    TestDir left, right;
+    QString why;
+    if (!rbtest::MakeKind(recipe, left.file(name), &why,
+                          rbtest::twoTone(128, 96, QColor(230, 20, 20), Qt::gray)) ||
+        !rbtest::MakeKind(recipe, right.file(name), &why,
+                          rbtest::twoTone(128, 96, QColor(20, 20, 230), Qt::gray)))
+      QSKIP(qPrintable(why));
+    const QByteArray incoming = ContentOf(left.file(name)), existing = ContentOf(right.file(name));
+    Window win;
+    auto &w = win.w;
+    w.Kaku->Item(13)->trigger();
+    w.SetLeftFolder(left.path());
+    w.SetRightFolder(right.path());
+    w.Files1.setSelected(0, true);
+    win.messages.answerNext(S("replace"), rb::Captions::Skip);
+    QTest::mouseClick(w.CmdCopy, Qt::LeftButton);
+    const QList<rbtest::RecordingMessages::Shown> asked = win.messages.questions();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked[0].extraContent);
+    QWidget parent;
+    const QWidget *extra = asked[0].extraContent(&parent);
+    QList<QLabel *> pictures;
+    for (QLabel *l : extra->findChildren<QLabel *>())
+      if (l->objectName() == QLatin1String("picture")) pictures << l;
+    QCOMPARE(pictures.size(), 2);
+    const QList<QColor> colours = {QColor(230, 20, 20), QColor(20, 20, 230)};
+    for (int i = 0; i < 2; ++i) {
+      const QImage shown = pictures[i]->pixmap().toImage();
+      QCOMPARE(shown.size(), QSize(96, 72));  // the picture itself, small
+      QVERIFY2(Near(shown.pixel(48, 18), colours[i]), qPrintable(QString::number(shown.pixel(48, 18), 16)));
+    }
+    ExpectFolder(right, {{name, existing}});
+    ExpectFolder(left, {{name, incoming}});
   }
 
   // A file no reader can show fails as a broken picture does, with the reader's cause; the
