@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <QtEndian>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -474,6 +475,47 @@ class TestReaders : public QObject {
     QVERIFY2(got.status == ReadStatus::Read && got.tag == tag &&
                  got.takenNs == LocalNs("2021-02-03 04:05:06", fraction),
              qPrintable(Described(got)));
+  }
+
+  // A HEIC's boxes cut short or with bytes changed (where the boxes the dates are found
+  // by lie, ahead of the picture's data): every file is answered, and a date that still
+  // comes back is the file's own, never one read from the wrong place.
+  void brokenHeicBoxesGiveNoWrongDate() {
+    TestDir dir;
+    QString why;
+    const QString made = dir.file(QStringLiteral("made.heic"));
+    if (!rbtest::MakeKind("heic", made, &why)) QSKIP(qPrintable(why));
+    QFile f(made);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray heic = f.readAll();
+    // The top-level boxes before the picture's data: ftyp and meta.
+    qint64 boxesEnd = 0;
+    while (boxesEnd + 8 <= heic.size() && heic.mid(boxesEnd + 4, 4) != "mdat")
+      boxesEnd += qFromBigEndian<quint32>(heic.constData() + boxesEnd);
+    QVERIFY(boxesEnd > 0 && boxesEnd < heic.size());
+    std::vector<QByteArray> names;
+    for (int k = 1; k < 40; ++k) {
+      names.push_back("cut" + QByteArray::number(k) + ".heic");
+      dir.write(QString::fromLatin1(names.back()), heic.left(heic.size() * k / 40));
+    }
+    for (int seed = 0; seed < 200; ++seed) {
+      QRandomGenerator random{quint32(seed)};
+      QByteArray changed = heic;
+      for (int i = random.bounded(1, 6); i > 0; --i)
+        changed[qsizetype(random.bounded(8, int(boxesEnd)))] = char(random.bounded(256));
+      names.push_back("changed" + QByteArray::number(seed) + ".heic");
+      dir.write(QString::fromLatin1(names.back()), changed);
+    }
+    const std::vector<FileFacts> facts = m_reader->Facts(Opened(dir.path()), names);
+    QCOMPARE(facts.size(), names.size());
+    int dated = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (facts[i].status != ReadStatus::Read) continue;
+      ++dated;
+      QVERIFY2(facts[i].takenNs == LocalNs("2021-02-03 04:05:06", 789'000'000),
+               qPrintable(QString::fromLatin1(names[i]) + Described(facts[i])));
+    }
+    qInfo("%d of %d broken HEIC files still gave their date", dated, int(names.size()));
   }
 
   // The camera: make, model and the body's serial number, as exiftool writes them.
