@@ -20,7 +20,7 @@ struct JournalSwitch : rb::rename::RunProbe {
 struct BenchWindow {
   SilentMessages messages;
   JournalSwitch journal;
-  rb::MainFormRenbanker w{rb::Seams{messages, &journal}};
+  rb::MainFormRenbanker w{rb::Seams{messages, &journal, nullptr, QStringLiteral(READER_EXE)}};
 
   BenchWindow() {
     if (!w.Form_Load()) std::exit(2);

@@ -2,8 +2,8 @@
 //   the dates of camera JPEGs (3 MiB each, EXIF with a maker note and a thumbnail) read
 //   through the reader pool, against a loop that reads the first 64 KiB of each file
 //                                                                       target <= 1.5x
-//   (the same dates read in this process with exiv2, as the window reads them today,
-//   beside them for scale; and the pool with 1 to 8 readers, for the number it uses)
+//   (the same dates read in this process with exiv2, as the window once read them, beside
+//   them for scale; and the pool with 1 to 12 readers, for the number it uses)
 //   the dates of HEIC files (12-megapixel phone pictures with EXIF), the same way
 //                                                                       target <= 1.5x
 //   a 12-megapixel HEIC decoded through a reader into shared memory (what view mode's
@@ -17,13 +17,19 @@
 #include "BenchFiles.h"
 #include "BenchHomes.h"
 #include "CameraFolder.h"
+#include "HeicFolder.h"
 #include "Timing.h"
 #include "platform/FolderHandle.h"
 #include "readers/ReaderImage.h"
 #include "readers/ReaderPool.h"
-#include "rename/TakenDates.h"
 
 #include <libheif/heif.h>
+
+// exiv2 0.27 hands its images out in std::auto_ptr.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+#pragma GCC diagnostic pop
 
 #include <QCoreApplication>
 #include <QImage>
@@ -31,8 +37,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 using rb::reader::ReadStatus;
@@ -54,37 +62,40 @@ double readThroughPool(ReaderPool &pool, const rb::platform::FolderHandle &folde
   });
 }
 
-// One HEIC made by heif-enc from a photo-like picture, its date written by exiftool.
-QByteArray makeHeic(const QString &folder, int width, int height) {
-  const QString png = folder + QStringLiteral("/source.png"), heic = folder + QStringLiteral("/source.heic");
-  if (!rbtest::photoLike(width, height, 9).save(png)) std::exit(2);
-  benchfiles::run(QStringLiteral("heif-enc"),
-                  {QStringLiteral("-q"), QStringLiteral("60"), QStringLiteral("-o"), heic, png});
-  benchfiles::run(QStringLiteral("exiftool"),
-                  {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
-                   QStringLiteral("-DateTimeOriginal=2024:05:01 08:00:00"), heic});
-  QFile f(heic);
-  if (!f.open(QIODevice::ReadOnly)) std::exit(2);
-  return f.readAll();
+// The dates read in this process with exiv2 on six threads, as the window once read them:
+// the file opened by its path, its metadata read, DateTimeOriginal looked up.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+double readWithExivInProcess(const QByteArray &dir, const std::vector<QByteArray> &names) {
+  static const bool setUp = [] {
+    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    Exiv2::XmpParser::initialize();
+    return true;
+  }();
+  Q_UNUSED(setUp);
+  return msOf([&] {
+    std::atomic<size_t> next{0}, dated{0};
+    const auto work = [&] {
+      for (size_t i; (i = next.fetch_add(1)) < names.size();) {
+        try {
+          Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open((dir + names[i]).toStdString(), false);
+          image->readMetadata();
+          const Exiv2::ExifData &exif = image->exifData();
+          if (exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal")) != exif.end()) ++dated;
+        } catch (...) {
+        }
+      }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) threads.emplace_back(work);
+    for (std::thread &t : threads) t.join();
+    if (dated != names.size()) {
+      std::fprintf(stderr, "exiv2 found no date in a file\n");
+      std::exit(2);
+    }
+  });
 }
-
-std::vector<QByteArray> makeHeicFolder(const QString &folder, const QByteArray &heic, int count) {
-  QDir().mkpath(folder);
-  const QByteArray stamp = "2024:05:01 08:00:00";
-  if (!heic.contains(stamp)) std::exit(2);
-  std::vector<QByteArray> names;
-  for (int i = 0; i < count; ++i) {
-    QByteArray copy = heic;
-    const QByteArray at = QDateTime(QDate(2024, 5, 1), QTime(8, 0))
-                              .addSecs(i)
-                              .toString(QStringLiteral("yyyy:MM:dd HH:mm:ss"))
-                              .toLatin1();
-    copy.replace(stamp, at);
-    names.push_back("IMG_" + QByteArray::number(i).rightJustified(4, '0') + ".HEIC");
-    benchcamera::writeOrExit(QFile::encodeName(folder) + '/' + names.back(), copy, copy.size());
-  }
-  return names;
-}
+#pragma GCC diagnostic pop
 
 // libheif in this process: the file read, its primary picture decoded to RGBA.
 double decodeInProcess(const QByteArray &path) {
@@ -127,11 +138,7 @@ int main(int argc, char **argv) {
       rounds, [&] { return readThroughPool(pool, folder, names); },
       [&] { return benchcamera::readFirst64KiB(cameraDir, names); });
   const Rounds inProcess = interleaved(
-      rounds,
-      [&] {
-        rb::rename::TakenDates store;  // fresh: every file read
-        return msOf([&] { store.Of(folder, names); });
-      },
+      rounds, [&] { return readWithExivInProcess(cameraDir, names); },
       [&] { return benchcamera::readFirst64KiB(cameraDir, names); });
 
   // How many readers help.
@@ -150,9 +157,9 @@ int main(int argc, char **argv) {
   // ---- the dates of HEIC files, and the decode of one ----
   const QString phone = root.path() + QStringLiteral("/phone");
   QDir().mkpath(phone);
-  const QByteArray heic = makeHeic(phone, 4000, 3000);
+  const QByteArray heic = benchheic::makeHeic(phone, 4000, 3000);
   const QString heics = root.path() + QStringLiteral("/heic");
-  const std::vector<QByteArray> heicNames = makeHeicFolder(heics, heic, heicCount);
+  const std::vector<QByteArray> heicNames = benchheic::makeHeicFolder(heics, heic, heicCount);
   rb::platform::FolderHandle heicFolder;
   if (!heicFolder.open(heics).ok()) std::exit(2);
   const QByteArray heicDir = QFile::encodeName(heics) + '/';
@@ -178,7 +185,7 @@ int main(int argc, char **argv) {
   std::printf("  the readers' start and the first file: %.2f ms\n", startMs);
   reportRounds("the dates through the reader processes", "Renbanker (reader pool)",
                "read 64 KiB of each file", jpegs, 1.5);
-  reportRounds("the same dates read in this process with exiv2, for scale", "exiv2 in process (TakenDates)",
+  reportRounds("the same dates read in this process with exiv2, for scale", "exiv2 in process, 6 threads",
                "read 64 KiB of each file", inProcess, 1.5);
   std::printf("the reader pool by its number of readers (median of 3 ratios to the 64 KiB loop):");
   for (const auto &[readers, ratio] : sweep) std::printf("  %d: %.3fx", readers, ratio);

@@ -10,18 +10,27 @@
 
 namespace rbtest {
 
+// The build's reader program, which the window's readers run in tests.
+inline QString BuildReader() { return QStringLiteral(RB_READER_EXE); }
+
 // The real main window, built as the program builds it, its message boxes recorded, its
-// rename runs and file-operation calls watched; its start sequence not run yet.
+// rename runs and file-operation calls watched, its readers the build's (or the program
+// given); its start sequence not run yet.
 struct BuiltWindow {
+  explicit BuiltWindow(const QString &reader = BuildReader(),
+                       rb::readers::ReaderPoolOptions readerOptions = {})
+      : w(rb::Seams{messages, &runs, &calls, reader, readerOptions}) {}
   RecordingMessages messages;
   RunHooks runs;
   RecordingCalls calls;
-  rb::MainFormRenbanker w{rb::Seams{messages, &runs, &calls}};
+  rb::MainFormRenbanker w;
 };
 
 // The real main window after its start sequence, shown.
 struct LoadedWindow : BuiltWindow {
-  LoadedWindow() {
+  explicit LoadedWindow(const QString &reader = BuildReader(),
+                        rb::readers::ReaderPoolOptions readerOptions = {})
+      : BuiltWindow(reader, readerOptions) {
     if (!w.Form_Load()) qFatal("window did not load");
     w.show();
   }
@@ -52,6 +61,17 @@ struct LoadedWindow : BuiltWindow {
     w.TextKetasu->setText(digits);
   }
 };
+
+// The program left one of its three ways: "button" (終了), "menu" (終了(&X)) or anything
+// else the close box (which stores nothing).
+inline void Leave(rb::MainFormRenbanker &w, const QString &way) {
+  if (way == QLatin1String("button"))
+    QTest::mouseClick(w.CmdSyuryou, Qt::LeftButton);
+  else if (way == QLatin1String("menu"))
+    w.FileEnd->trigger();
+  else
+    w.close();
+}
 
 // The settings store's entries of the remembered folders ("Ichi1", "Ichi2").
 inline QString StoredFolder(const QString &key) {

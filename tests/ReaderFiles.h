@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PictureFiles.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -138,6 +140,51 @@ inline QByteArray Cr3Skeleton() {
   const QByteArray ftyp =
       Box("ftyp", QByteArray("crx ") + QByteArray("\0\0\0\1", 4) + QByteArray("crx isom"));
   return ftyp + moov + Box("mdat", QByteArray(16, '\0'));
+}
+
+// Writes a picture of the kind `recipe` names ("jpeg", "jpeg digitized", "heic", "heic of
+// tiles", "avif", "png eXIf", "png XMP", "webp", "tiff", "raw", "cr3") to `path`, of
+// `picture` (a RAW: its preview), with the date taken written by exiftool; false (with
+// why) where a tool it needs is missing.
+inline bool MakeKind(const QByteArray &recipe, const QString &path, QString *why,
+                     const QImage &picture = photoLike(640, 480, 3),
+                     const QString &date = QStringLiteral("2021:02:03 04:05:06")) {
+  const QStringList dated = {QStringLiteral("-DateTimeOriginal=") + date,
+                             QStringLiteral("-SubSecTimeOriginal=789")};
+  const auto exiftool = [&](QStringList args) {
+    args << QStringLiteral("-q") << QStringLiteral("-overwrite_original") << path;
+    return RunTool(QStringLiteral("exiftool"), args, why);
+  };
+  const auto write = [&](const QByteArray &bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+  };
+  const auto jpeg = [](const QImage &image) { return encodePicture(image, "jpeg", 95); };
+  if (recipe == "jpeg") return write(jpeg(picture)) && exiftool(dated);
+  if (recipe == "jpeg digitized")
+    return write(jpeg(picture)) && exiftool({QStringLiteral("-ExifIFD:CreateDate=") + date,
+                                             QStringLiteral("-SubSecTimeDigitized=789")});
+  if (recipe == "heic" || recipe == "heic of tiles" || recipe == "avif") {
+    const QString source = path + QStringLiteral(".png");
+    // heif-enc lays a picture whose height is not a multiple of 64 out in tiles.
+    const QImage encoded = recipe == "heic of tiles" ? photoLike(64, 48, 4) : picture;
+    QStringList args = {QStringLiteral("-q"), QStringLiteral("50"), QStringLiteral("-o"), path, source};
+    if (recipe == "avif") args.prepend(QStringLiteral("-A"));
+    const bool made =
+        encoded.save(source) && RunTool(QStringLiteral("heif-enc"), args, why) && exiftool(dated);
+    QFile::remove(source);
+    return made;
+  }
+  if (recipe == "png eXIf") return picture.save(path, "png") && exiftool(dated);
+  if (recipe == "png XMP")
+    return picture.save(path, "png") &&
+           exiftool({QStringLiteral("-XMP-exif:DateTimeOriginal=") + date + QStringLiteral(".789")});
+  if (recipe == "webp") return picture.save(path, "webp") && exiftool(dated);
+  if (recipe == "tiff") return picture.save(path, "tiff") && exiftool(dated);
+  if (recipe == "raw")
+    return write(RawLikeTiff(jpeg(picture), jpeg(picture.scaled(picture.size() / 4)), 1)) && exiftool(dated);
+  if (recipe == "cr3") return write(Cr3Skeleton()) && exiftool(dated);
+  return false;
 }
 
 }  // namespace rbtest

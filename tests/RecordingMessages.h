@@ -37,7 +37,8 @@ class RecordingMessages final : public rb::MessageSink {
     QString enterAnswer, escapeAnswer;
     QString applyToAllCaption;
     bool hasExtraContent = false;
-    QString answer;  // what the double answered
+    std::function<QWidget *(QWidget *parent)> extraContent;  // to build it as the dialog would
+    QString answer;                                          // what the double answered
     bool applyToAll = false;
     bool scripted = false;  // false: answered with the Esc answer, for want of a script
 
@@ -71,6 +72,7 @@ class RecordingMessages final : public rb::MessageSink {
     s.escapeAnswer = q.answers.value(q.escapeIndex());
     s.applyToAllCaption = q.applyToAll;
     s.hasExtraContent = bool(q.extraContent);
+    s.extraContent = q.extraContent;
 
     rb::Reply reply;
     reply.index = q.escapeIndex();

@@ -6,7 +6,9 @@
 #include "toolkit/Twips.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPointer>
+#include <QSettings>
 #include <QTimer>
 
 using rbtest::ListedNames;
@@ -65,8 +67,9 @@ class TestMenus : public QObject {
 
  private slots:
   void initTestCase() {
-    for (const char *n : {"a.jpg", "b.JPEG", "c.gif", "d.bmp", "e.ico", "f.txt", "g.mp3", "h.mpg", "i.MPEG",
-                          "j.wav", "kjpeg", "l.jpg.txt", "m.mpga"})
+    for (const char *n : {"a.jpg",  "b.JPEG", "c.gif",  "d.bmp",     "e.ico",  "f.txt", "g.mp3",     "h.mpg",
+                          "i.MPEG", "j.wav",  "kjpeg",  "l.jpg.txt", "m.mpga", "n.png", "o.webp",    "p.tif",
+                          "q.TIFF", "r.heic", "s.HEIF", "t.CR2",     "u.nef",  "v.Dng", "w.jpg.xmp", "x.arw"})
       m_dir.write(QString::fromLatin1(n));
   }
 
@@ -91,6 +94,23 @@ class TestMenus : public QObject {
     row(5, "*.mp3", ".mp3", {QStringLiteral("g.mp3")});
     row(6, "*.mpg;*.mpeg", ".mpg", {QStringLiteral("h.mpg"), QStringLiteral("i.MPEG")});
     row(7, "*.wav", ".wav", {QStringLiteral("j.wav")});
+    // The kinds cameras and phones write; the last two keep each file's own extension.
+    row(8, "*.png", ".png", {QStringLiteral("n.png")});
+    row(9, "*.webp", ".webp", {QStringLiteral("o.webp")});
+    row(10, "*.tif;*.tiff", ".tif", {QStringLiteral("p.tif"), QStringLiteral("q.TIFF")});
+    row(11, "*.heic;*.heif", ".heic", {QStringLiteral("r.heic"), QStringLiteral("s.HEIF")});
+    const char *raw = "*.cr2;*.cr3;*.nef;*.arw;*.raf;*.orf;*.rw2;*.dng;*.pef;*.srw";
+    const QStringList raws = {QStringLiteral("t.CR2"), QStringLiteral("u.nef"), QStringLiteral("v.Dng"),
+                              QStringLiteral("x.arw")};
+    QTest::addRow("12 RAW") << 12 << QString::fromLatin1(raw) << QString() << raws;
+    QTest::addRow("13 every picture")
+        << 13
+        << QStringLiteral("*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif;") + QString::fromLatin1(raw)
+        << QString()
+        << QStringList{QStringLiteral("a.jpg"),  QStringLiteral("b.JPEG"), QStringLiteral("n.png"),
+                       QStringLiteral("o.webp"), QStringLiteral("p.tif"),  QStringLiteral("q.TIFF"),
+                       QStringLiteral("r.heic"), QStringLiteral("s.HEIF")} +
+               raws;
   }
 
   void extensionChoice() {
@@ -111,7 +131,83 @@ class TestMenus : public QObject {
       QCOMPARE(ListedNames(*list), listed);
     }
     QCOMPARE(w.state.Extension, extension);
+    QCOMPARE(w.state.OwnExtensions, extension.isEmpty());
     QVERIFY(win.messages.shown.isEmpty());
+  }
+
+  // The menu in its order: the first eight items, a separator, the kinds of pictures.
+  void extensionMenuItems() {
+    Window win;
+    QStringList items;
+    for (QAction *a : win.w.MnuKakucyoushi->actions())
+      items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(items,
+             (QStringList{QStringLiteral(" jpg"), QStringLiteral(" gif"), QStringLiteral(" bmp"),
+                          QStringLiteral(" ico"), QStringLiteral(" txt"), QStringLiteral(" mp3"),
+                          QStringLiteral(" mpg"), QStringLiteral(" wav"), QStringLiteral("-"),
+                          QStringLiteral(" png"), QStringLiteral(" webp"), QStringLiteral(" tif"),
+                          QStringLiteral(" heic"), QStringLiteral(" RAW"), QStringLiteral(" 写真すべて")}));
+    QCOMPARE(win.w.Kaku->Count(), 14);
+  }
+
+  // The kind is remembered beside the folders ("Kind"), by the two exits that store them
+  // and not by the close box; the next start lists it and renames to it. A kind missing or
+  // unknown starts on " jpg" with the start's own pattern.
+  void kindRemembered_data() {
+    QTest::addColumn<QString>("stored");  // before the start; "-" none
+    QTest::addColumn<int>("startsOn");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("storedAfter");
+    QTest::addColumn<int>("nextStartsOn");
+    QTest::addColumn<QString>("nextPattern");
+    QTest::newRow("first start, heic, 終了") << "-" << 0 << 11 << "button"
+                                             << "heic" << 11 << "*.heic;*.heif";
+    QTest::newRow("first start, every picture, 終了(&X)")
+        << "-" << 0 << 13 << "menu"
+        << "photos" << 13
+        << "*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif;*.cr2;*.cr3;*.nef;*.arw;*.raf;*.orf;*.rw2;*."
+           "dng;"
+           "*.pef;*.srw";
+    QTest::newRow("stored RAW, png, close box keeps RAW")
+        << "raw" << 12 << 8 << "close"
+        << "raw" << 12 << "*.cr2;*.cr3;*.nef;*.arw;*.raf;*.orf;*.rw2;*.dng;*.pef;*.srw";
+    QTest::newRow("stored png, back to jpg") << "png" << 8 << 0 << "button"
+                                             << "jpg" << 0 << "*.jpg;*jpeg";
+    QTest::newRow("garbage") << "HEIC " << 0 << 9 << "close"
+                             << "HEIC " << 0 << "*.jpg;*jpeg";
+  }
+  void kindRemembered() {
+    QFETCH(QString, stored);
+    QFETCH(int, startsOn);
+    QFETCH(int, chosen);
+    QFETCH(QString, way);
+    QFETCH(QString, storedAfter);
+    QFETCH(int, nextStartsOn);
+    QFETCH(QString, nextPattern);
+    const auto settings = [] {
+      return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                         QStringLiteral("Renbanker"), QStringLiteral("Renbanker"));
+    };
+    if (stored != QLatin1String("-")) settings()->setValue(QStringLiteral("setting/Kind"), stored);
+    rbtest::StoreFolder(QStringLiteral("Ichi2"), m_dir.path());
+    {
+      Window win;
+      auto &w = win.w;
+      QCOMPARE(checkedItems(w.Kaku), QList<int>{startsOn});
+      w.Kaku->Item(chosen)->trigger();
+      rbtest::Leave(w, way);
+      QVERIFY(win.messages.shown.isEmpty());
+    }
+    QCOMPARE(settings()->value(QStringLiteral("setting/Kind")).toString(), storedAfter);
+    Window next;
+    QCOMPARE(checkedItems(next.w.Kaku), QList<int>{nextStartsOn});
+    QCOMPARE(next.w.Files2.Path(), m_dir.path());
+    for (const rb::FileListModel *list : {&next.w.Files1, &next.w.Files2, &next.w.Files3})
+      QCOMPARE(list->Pattern(), nextPattern);
+    QCOMPARE(next.w.state.OwnExtensions, nextStartsOn >= 12);
+    QCOMPARE(next.w.state.Extension.isEmpty(), nextStartsOn >= 12);
+    QVERIFY(!ListedNames(next.w.Files2).isEmpty());
   }
 
   void choosingTheCheckedExtensionAgainKeepsIt() {

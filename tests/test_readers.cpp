@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <QtEndian>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,44 +111,6 @@ class TestReaders : public QObject {
   Q_OBJECT
 
   std::unique_ptr<ReaderPool> m_reader;  // the program's reader, shared by the tests of kinds
-
-  // Writes a picture of the kind `recipe` names to `path` with its date written by exiftool;
-  // false (with why) where a tool it needs is missing.
-  static bool MakeKind(const QByteArray &recipe, const QString &path, QString *why) {
-    const QStringList date = {QStringLiteral("-DateTimeOriginal=2021:02:03 04:05:06"),
-                              QStringLiteral("-SubSecTimeOriginal=789")};
-    const auto exiftool = [&](QStringList args) {
-      args << QStringLiteral("-q") << QStringLiteral("-overwrite_original") << path;
-      return rbtest::RunTool(QStringLiteral("exiftool"), args, why);
-    };
-    const auto write = [&](const QByteArray &bytes) {
-      QFile f(path);
-      return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-    };
-    const QImage photo = rbtest::photoLike(640, 480, 3);
-    if (recipe == "jpeg") return write(Jpeg(photo)) && exiftool(date);
-    if (recipe == "jpeg digitized")
-      return write(Jpeg(photo)) && exiftool({QStringLiteral("-ExifIFD:CreateDate=2021:02:03 04:05:06"),
-                                             QStringLiteral("-SubSecTimeDigitized=789")});
-    if (recipe == "heic" || recipe == "heic of tiles" || recipe == "avif") {
-      const QString source = path + QStringLiteral(".png");
-      // heif-enc lays a picture whose height is not a multiple of 64 out in tiles.
-      const QImage picture = recipe == "heic of tiles" ? rbtest::photoLike(64, 48, 4) : photo;
-      QStringList args = {QStringLiteral("-q"), QStringLiteral("50"), QStringLiteral("-o"), path, source};
-      if (recipe == "avif") args.prepend(QStringLiteral("-A"));
-      return picture.save(source) && rbtest::RunTool(QStringLiteral("heif-enc"), args, why) && exiftool(date);
-    }
-    if (recipe == "png eXIf") return photo.save(path, "png") && exiftool(date);
-    if (recipe == "png XMP")
-      return photo.save(path, "png") &&
-             exiftool({QStringLiteral("-XMP-exif:DateTimeOriginal=2021:02:03 04:05:06.789")});
-    if (recipe == "webp") return photo.save(path, "webp") && exiftool(date);
-    if (recipe == "tiff") return photo.save(path, "tiff") && exiftool(date);
-    if (recipe == "raw")
-      return write(rbtest::RawLikeTiff(Jpeg(photo), Jpeg(photo.scaled(160, 120)), 1)) && exiftool(date);
-    if (recipe == "cr3") return write(rbtest::Cr3Skeleton()) && exiftool(date);
-    return false;
-  }
 
  private slots:
   void initTestCase() { m_reader = std::make_unique<ReaderPool>(Reader); }
@@ -506,12 +469,53 @@ class TestReaders : public QObject {
     QFETCH(qint64, fraction);
     TestDir dir;
     QString why;
-    if (!MakeKind(recipe, dir.file(name), &why))
+    if (!rbtest::MakeKind(recipe, dir.file(name), &why))
       QSKIP(qPrintable(QStringLiteral("cannot make the file: ") + why));
     const FileFacts got = m_reader->Facts(Opened(dir.path()), {name.toUtf8()}).front();
     QVERIFY2(got.status == ReadStatus::Read && got.tag == tag &&
                  got.takenNs == LocalNs("2021-02-03 04:05:06", fraction),
              qPrintable(Described(got)));
+  }
+
+  // A HEIC's boxes cut short or with bytes changed (where the boxes the dates are found
+  // by lie, ahead of the picture's data): every file is answered, and a date that still
+  // comes back is the file's own, never one read from the wrong place.
+  void brokenHeicBoxesGiveNoWrongDate() {
+    TestDir dir;
+    QString why;
+    const QString made = dir.file(QStringLiteral("made.heic"));
+    if (!rbtest::MakeKind("heic", made, &why)) QSKIP(qPrintable(why));
+    QFile f(made);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray heic = f.readAll();
+    // The top-level boxes before the picture's data: ftyp and meta.
+    qint64 boxesEnd = 0;
+    while (boxesEnd + 8 <= heic.size() && heic.mid(boxesEnd + 4, 4) != "mdat")
+      boxesEnd += qFromBigEndian<quint32>(heic.constData() + boxesEnd);
+    QVERIFY(boxesEnd > 0 && boxesEnd < heic.size());
+    std::vector<QByteArray> names;
+    for (int k = 1; k < 40; ++k) {
+      names.push_back("cut" + QByteArray::number(k) + ".heic");
+      dir.write(QString::fromLatin1(names.back()), heic.left(heic.size() * k / 40));
+    }
+    for (int seed = 0; seed < 200; ++seed) {
+      QRandomGenerator random{quint32(seed)};
+      QByteArray changed = heic;
+      for (int i = random.bounded(1, 6); i > 0; --i)
+        changed[qsizetype(random.bounded(8, int(boxesEnd)))] = char(random.bounded(256));
+      names.push_back("changed" + QByteArray::number(seed) + ".heic");
+      dir.write(QString::fromLatin1(names.back()), changed);
+    }
+    const std::vector<FileFacts> facts = m_reader->Facts(Opened(dir.path()), names);
+    QCOMPARE(facts.size(), names.size());
+    int dated = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (facts[i].status != ReadStatus::Read) continue;
+      ++dated;
+      QVERIFY2(facts[i].takenNs == LocalNs("2021-02-03 04:05:06", 789'000'000),
+               qPrintable(QString::fromLatin1(names[i]) + Described(facts[i])));
+    }
+    qInfo("%d of %d broken HEIC files still gave their date", dated, int(names.size()));
   }
 
   // The camera: make, model and the body's serial number, as exiftool writes them.
@@ -616,9 +620,6 @@ class TestReaders : public QObject {
     QString linked;
     QVERIFY(rbtest::RunTool(QStringLiteral("ldd"), {QStringLiteral(RENBANKER_EXE)}, &linked));
     QVERIFY2(!linked.contains(QStringLiteral("libheif")), qPrintable(linked));
-    QEXPECT_FAIL("",
-                 "the window still reads dates in its own process (TakenDates) until it moves to the readers",
-                 Continue);
     QVERIFY2(!linked.contains(QStringLiteral("libexiv2")), qPrintable(linked));
   }
 };

@@ -48,7 +48,7 @@ class TestStartup : public QObject {
     QCOMPARE(w.TextRear->Text(), QString());
     QCOMPARE(w.state.Extension, QStringLiteral(".jpg"));
     QVERIFY(w.Kaku->Checked(0));
-    for (int i = 1; i < 8; ++i) QVERIFY(!w.Kaku->Checked(i));
+    for (int i = 1; i < w.Kaku->Count(); ++i) QVERIFY(!w.Kaku->Checked(i));
     QVERIFY(w.Dousa->Checked(0));
     QVERIFY(!w.Dousa->Checked(1));
     QVERIFY(!w.state.QuickMode);
@@ -212,12 +212,7 @@ class TestStartup : public QObject {
       QVERIFY(QTest::qWaitForWindowExposed(&w));
       w.SetLeftFolder(left.path());
       w.SetRightFolder(right.path());
-      if (way == QLatin1String("button"))
-        QTest::mouseClick(w.CmdSyuryou, Qt::LeftButton);
-      else if (way == QLatin1String("menu"))
-        w.FileEnd->trigger();
-      else
-        w.close();
+      rbtest::Leave(w, way);
       QVERIFY(!w.isVisible());
       QVERIFY(messages.shown.isEmpty());
     }

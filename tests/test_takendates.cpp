@@ -1,21 +1,26 @@
-// The dates pictures were taken, read from real files: each kind of EXIF block a camera,
-// a phone or a broken writer leaves, the fall back to the modified time, and a few
-// hundred hostile blocks that must give no date rather than a crash or a hang. Then the
-// session's store of dates: one read per file, a changed file read again.
+// The dates pictures were taken, read from real files through the program's reader
+// processes: each kind of EXIF block a camera, a phone or a broken writer leaves, the fall
+// back to the modified time, and a few hundred hostile blocks that must give no date
+// rather than a crash or a hang. Then the session's store of dates: one read per file, a
+// changed file read again, a file its reader dies on numbered by its modified time.
 #include "ExifJpeg.h"
 #include "TestSupport.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
-#include "rename/DateReader.h"
+#include "readers/ReaderPool.h"
 #include "rename/TakenDates.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <memory>
 #include <optional>
 
-using rb::rename::DateReader::Read;
+using rb::readers::ReaderPool;
+using rb::rename::DateSource;
+using rb::rename::TakenDate;
+using rb::rename::TakenDates;
 using rbtest::ExifFields;
 using rbtest::TestDir;
 
@@ -27,12 +32,16 @@ qint64 LocalNs(const char *text, qint64 fractionNs = 0) {
   return at.toMSecsSinceEpoch() * 1'000'000 + fractionNs;
 }
 
-QByteArray Native(const QString &path) { return rb::platform::encodePath(path); }
-
 void SetModified(const QString &path, const QDateTime &when) {
   QFile f(path);
   QVERIFY(f.open(QIODevice::ReadWrite));
   QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+rb::platform::FolderHandle Opened(const QString &path) {
+  rb::platform::FolderHandle folder;
+  if (!folder.open(path).ok()) qFatal("cannot open the test folder");
+  return folder;
 }
 
 }  // namespace
@@ -40,7 +49,22 @@ void SetModified(const QString &path, const QDateTime &when) {
 class TestTakenDates : public QObject {
   Q_OBJECT
 
+  std::unique_ptr<ReaderPool> m_readers;  // the program's reader
+
+  // The date taken of the file at `path`, as the store reads it; none where the file is
+  // numbered by its modified time.
+  std::optional<qint64> Read(const QString &path) {
+    TakenDates dates(*m_readers);
+    const QFileInfo file(path);
+    const TakenDate got = dates.Of(Opened(file.path()), {rb::platform::encodePath(file.fileName())}).front();
+    if (!got.fromMetadata()) return std::nullopt;
+    return got.ns;
+  }
+
  private slots:
+  void initTestCase() { m_readers = std::make_unique<ReaderPool>(QStringLiteral(RB_READER_EXE)); }
+  void cleanupTestCase() { m_readers.reset(); }
+
   // Which date each kind of file gives: none (-1) where the modified time must be used.
   void readsTheDateTaken_data() {
     QTest::addColumn<QByteArray>("file");
@@ -90,7 +114,7 @@ class TestTakenDates : public QObject {
     QFETCH(qint64, expected);
     TestDir dir;
     const QString path = dir.write(QStringLiteral("IMG_0001.jpg"), file);
-    const std::optional<qint64> taken = Read(Native(path));
+    const std::optional<qint64> taken = Read(path);
     if (expected < 0) {
       QVERIFY2(!taken, qPrintable(QString::number(taken.value_or(0))));
     } else {
@@ -133,7 +157,7 @@ class TestTakenDates : public QObject {
       }
       const QString path =
           dir.write(QStringLiteral("fuzz%1.jpg").arg(seed), rbtest::jpegWithExifPayload(jpeg, payload));
-      const std::optional<qint64> taken = Read(Native(path));
+      const std::optional<qint64> taken = Read(path);
       if (!taken) continue;
       ++dated;
       const QDateTime at = QDateTime::fromMSecsSinceEpoch(*taken / 1'000'000);
@@ -152,18 +176,17 @@ class TestTakenDates : public QObject {
     const QDateTime bTime = QDateTime::fromString(QStringLiteral("2020-02-02T02:02:02.5"), Qt::ISODateWithMs);
     SetModified(dir.file(QStringLiteral("b.jpg")), bTime);
     dir.write(QStringLiteral("c.jpg"), rbtest::jpegWithExif(jpeg, {.original = "2010:10:10 10:10:10"}));
-    rb::platform::FolderHandle folder;
-    QVERIFY(folder.open(dir.path()).ok());
+    const rb::platform::FolderHandle folder = Opened(dir.path());
     const std::vector<QByteArray> names = {"c.jpg", "a.jpg", "b.jpg", "missing.jpg"};
-    rb::rename::TakenDates dates;
-    const auto check = [&](const std::vector<rb::rename::TakenDate> &got) {
+    TakenDates dates(*m_readers);
+    const auto check = [&](const std::vector<TakenDate> &got) {
       QCOMPARE(got.size(), size_t(4));
       QCOMPARE(got[0].ns, LocalNs("2010-10-10 10:10:10"));
-      QCOMPARE(int(got[0].source), int(rb::rename::DateSource::Taken));
+      QCOMPARE(int(got[0].source), int(DateSource::Taken));
       QCOMPARE(got[1].ns, LocalNs("2024-05-01 13:45:07"));
       QCOMPARE(got[2].ns, bTime.toMSecsSinceEpoch() * 1'000'000);
-      QCOMPARE(int(got[2].source), int(rb::rename::DateSource::Modified));
-      QCOMPARE(int(got[3].source), int(rb::rename::DateSource::Modified));
+      QCOMPARE(int(got[2].source), int(DateSource::Modified));
+      QCOMPARE(int(got[3].source), int(DateSource::Modified));
     };
     check(dates.Of(folder, names));
     QCOMPARE(dates.reads(), size_t(3));
@@ -173,9 +196,79 @@ class TestTakenDates : public QObject {
     // Changed as an editor changes it: the same size, a later time (set, as the layer may
     // count time coarser than the two writes lie apart).
     SetModified(dir.file(QStringLiteral("a.jpg")), QDateTime::currentDateTime().addSecs(5));
-    const std::vector<rb::rename::TakenDate> again = dates.Of(folder, {"a.jpg", "c.jpg"});
+    const std::vector<TakenDate> again = dates.Of(folder, {"a.jpg", "c.jpg"});
     QCOMPARE(dates.reads(), size_t(4));
     QCOMPARE(again[0].ns, LocalNs("2025-01-01 00:00:00"));
+  }
+
+  // Where each date came from, and the camera, as the store hands them on: the date taken,
+  // else the one digitised; a file without either its modified time; a file that is no
+  // picture its modified time too, marked unreadable.
+  void whereEachDateCameFrom() {
+    TestDir dir;
+    const QByteArray jpeg = rbtest::smallJpeg();
+    dir.write(QStringLiteral("o.jpg"), rbtest::jpegWithExif(jpeg, {.original = "2024:05:01 13:45:07",
+                                                                   .digitized = "2024:05:01 13:45:09",
+                                                                   .make = "Canon",
+                                                                   .model = "Canon EOS R5"}));
+    dir.write(QStringLiteral("d.jpg"), rbtest::jpegWithExif(jpeg, {.digitized = "2019:12:31 23:59:59"}));
+    dir.write(QStringLiteral("n.jpg"), jpeg);
+    dir.write(QStringLiteral("t.jpg"), "only some text, under a picture's name");
+    const QDateTime modified = QDateTime::fromString(QStringLiteral("2020-02-02T02:02:02"), Qt::ISODate);
+    for (const char *name : {"n.jpg", "t.jpg"}) SetModified(dir.file(QString::fromLatin1(name)), modified);
+    const qint64 modifiedNs = modified.toMSecsSinceEpoch() * 1'000'000;
+    TakenDates dates(*m_readers);
+    const std::vector<TakenDate> got = dates.Of(Opened(dir.path()), {"o.jpg", "d.jpg", "n.jpg", "t.jpg"});
+    QCOMPARE(int(got[0].source), int(DateSource::Taken));
+    QCOMPARE(got[0].ns, LocalNs("2024-05-01 13:45:07"));
+    QCOMPARE(got[0].make, QStringLiteral("Canon"));
+    QCOMPARE(got[0].model, QStringLiteral("Canon EOS R5"));
+    QCOMPARE(int(got[1].source), int(DateSource::Digitized));
+    QCOMPARE(got[1].ns, LocalNs("2019-12-31 23:59:59"));
+    QCOMPARE(int(got[2].source), int(DateSource::Modified));
+    QCOMPARE(got[2].ns, modifiedNs);
+    QCOMPARE(int(got[3].source), int(DateSource::Unreadable));
+    QCOMPARE(got[3].ns, modifiedNs);
+  }
+
+  // A reader that crashes, aborts or never answers on a file costs that file: it is
+  // numbered by its modified time, marked unreadable, and kept so for the session like
+  // any other answer. An answer that says nothing of the file (no reader could start) is
+  // asked again the next time.
+  void aReaderThatDiesCostsOneFile() {
+    TestDir dir;
+    const QDateTime modified = QDateTime::fromString(QStringLiteral("2021-03-03T03:03:03"), Qt::ISODate);
+    const std::vector<QByteArray> names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"};
+    const QList<QByteArray> contents = {"date 2024:05:01 08:00:01", "crash", "hang", "abort",
+                                        "date 2024:05:01 08:00:02"};
+    for (size_t i = 0; i < names.size(); ++i) {
+      const QString path = dir.write(QString::fromLatin1(names[i]), contents[qsizetype(i)]);
+      SetModified(path, modified);
+    }
+    rb::readers::ReaderPoolOptions quick;
+    quick.readers = 2;
+    quick.deadlineMs = 700;
+    ReaderPool standIn(QStringLiteral(STANDIN_EXE), quick);
+    TakenDates dates(standIn);
+    const rb::platform::FolderHandle folder = Opened(dir.path());
+    const auto check = [&](const std::vector<TakenDate> &got) {
+      QCOMPARE(got[0].ns, LocalNs("2024-05-01 08:00:01"));
+      QCOMPARE(got[4].ns, LocalNs("2024-05-01 08:00:02"));
+      for (const size_t i : {1, 2, 3}) {
+        QVERIFY2(got[i].source == DateSource::Unreadable, names[i].constData());
+        QCOMPARE(got[i].ns, modified.toMSecsSinceEpoch() * 1'000'000);
+      }
+    };
+    check(dates.Of(folder, names));
+    QCOMPARE(dates.reads(), size_t(5));
+    check(dates.Of(folder, names));
+    QCOMPARE(dates.reads(), size_t(5));
+
+    ReaderPool none(dir.file(QStringLiteral("no-such-reader")), quick);
+    TakenDates unread(none);
+    QCOMPARE(int(unread.Of(folder, {"a.jpg"}).front().source), int(DateSource::Unreadable));
+    QCOMPARE(int(unread.Of(folder, {"a.jpg"}).front().source), int(DateSource::Unreadable));
+    QCOMPARE(unread.reads(), size_t(2));
   }
 
   // Many files on the store's threads come back each in its own place.
@@ -191,10 +284,8 @@ class TestTakenDates : public QObject {
                                                                   .toStdString()}));
       names.push_back(name.toUtf8());
     }
-    rb::platform::FolderHandle folder;
-    QVERIFY(folder.open(dir.path()).ok());
-    rb::rename::TakenDates dates;
-    const std::vector<rb::rename::TakenDate> got = dates.Of(folder, names);
+    TakenDates dates(*m_readers);
+    const std::vector<TakenDate> got = dates.Of(Opened(dir.path()), names);
     for (int i = 0; i < 300; ++i)
       QCOMPARE(got[size_t(i)].ns, LocalNs("2001-01-01 00:00:00") + qint64(i) * 1'000'000'000);
   }

@@ -20,7 +20,11 @@
 namespace rb {
 
 MainFormRenbanker::MainFormRenbanker(Seams seams, QWidget *parent)
-    : QMainWindow(parent), m_seams(seams), m_dispatch(seams.messages, this) {
+    : QMainWindow(parent),
+      m_seams(seams),
+      m_readers(seams.readerProgram.isEmpty() ? readers::ReaderProgram() : seams.readerProgram,
+                seams.readerOptions),
+      m_dispatch(seams.messages, this) {
   // What a listing had to leave out (entries that could not be looked at) is told
   // through this window.
   const auto tell = [this](const QString &text) { m_dispatch.Tell(text); };
@@ -45,7 +49,7 @@ MainFormRenbanker::MainFormRenbanker(Seams seams, QWidget *parent)
                                                        *TextRear, *VScrollKaishibangou, *VScrollKetasu},
                                      state);
   m_viewScreen = std::make_unique<MainViewScreen>(*this);
-  m_view = std::make_unique<view::ViewMode>(*m_viewScreen, seams.messages, this);
+  m_view = std::make_unique<view::ViewMode>(*m_viewScreen, seams.messages, this, &m_readers);
   m_newFolder = std::make_unique<transfer::NewFolder>(seams.messages);
   wire();
 }
@@ -134,9 +138,12 @@ bool MainFormRenbanker::Form_Load() {
   AnimateOpening(*this, state);
   // The first extension and the standard mode checked in the menus.
   m_menus->SetStartChoices();
-  // The numbering order and the companions as the last exit left them.
+  // The numbering order and the companions as the last exit left them, and the kind of
+  // files listed (a kind other than the first lists the panes anew).
   const Settings::Numbering numbering = Settings::StoredNumbering();
   setNumberingChoices(numbering.order, numbering.companions);
+  if (const int kind = MenuCommands::KindIndex(Settings::StoredKind()); kind > 0)
+    m_dispatch.trapped([&] { m_menus->ChooseExtension(kind); });
   // The numbering row at its defaults (the digit bar's Change sets DigitCount and its text).
   m_dispatch.untrapped([&] { m_numbering->SetDefaults(); });
   // The home folder could not be shown: the panes show another, and the user learns why.
@@ -217,7 +224,8 @@ void MainFormRenbanker::exitProgram() {
   // The user asked to leave: a store that cannot be written is told (which file, why),
   // and the program ends all the same, the folders of the last good exit kept.
   if (const std::optional<Failure> failed = Dispatcher::Catch([&] {
-        Settings::Store(state.SavedPath1, state.SavedPath2, {numberingOrder(), companions()});
+        Settings::Store(state.SavedPath1, state.SavedPath2, {numberingOrder(), companions()},
+                        m_menus->ChosenKind());
       }))
     m_seams.messages.show(
         this, failed->description() + QStringLiteral("。開いていたフォルダーは次の起動に引き継がれません"),

@@ -6,6 +6,7 @@
 #include "MenuCommands.h"
 #include "NumberingRow.h"
 #include "PaneCommands.h"
+#include "readers/ReaderPool.h"
 #include "rename/BatchRename.h"
 #include "rename/HenkancyuNotice.h"
 #include "rename/JournalRun.h"
@@ -48,6 +49,11 @@ struct Seams {
   MessageSink &messages;
   rename::RunProbe *runProbe = nullptr;
   transfer::OperationWatch *operations = nullptr;  // each file operation as it starts
+  // The program the window's reader processes run, and their deadlines: empty, the
+  // program's own reader beside it (ReaderProgram()). Tests name the build's reader, or a
+  // stand-in that crashes or never answers.
+  QString readerProgram = {};
+  readers::ReaderPoolOptions readerOptions = {};
 };
 
 // The program's one main window: both panes, the numbering row, the command buttons
@@ -117,6 +123,8 @@ class MainFormRenbanker : public QMainWindow {
   view::ViewMode &View() { return *m_view; }  // view mode and its zoom window
   // The dates taken read this session, by file.
   const rename::TakenDates &TakenDatesRead() const { return m_takenDates; }
+  // The reader processes: what pictures say of themselves, and the pictures Qt cannot read.
+  readers::ReaderPool &Readers() { return m_readers; }
 
   // A pane's folder list set by code, and the wiring that follows when its folder changed
   // (Dir1_Change, Dir2_Change). Fails as the folder list does, before anything follows.
@@ -215,6 +223,7 @@ class MainFormRenbanker : public QMainWindow {
   bool refusedInViewMode();
 
   Seams m_seams;
+  readers::ReaderPool m_readers;  // started at their first request, ended with the window
   MainWindowDelegate m_delegate{*this, m_seams.messages, FrmHenkancyu, ProgressBar1};
   bool m_iconGiven = false;
   QString m_startProblem;  // why the panes could not start on the home folder
@@ -231,7 +240,7 @@ class MainFormRenbanker : public QMainWindow {
   std::unique_ptr<PaneCommands> m_panes;
   std::unique_ptr<MenuCommands> m_menus;
   std::unique_ptr<NumberingRow> m_numbering;
-  rename::TakenDates m_takenDates;  // read this session, by file
+  rename::TakenDates m_takenDates{m_readers};  // read this session, by file
   std::unique_ptr<transfer::NewFolder> m_newFolder;
 };
 

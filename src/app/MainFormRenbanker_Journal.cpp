@@ -42,9 +42,14 @@ void MainFormRenbanker::FilePreview_Click() {
   if (refusedInViewMode() || RunGuard::Running()) return;
   m_dispatch.trapped([&] {
     rename::FolderReading reading(Files2.Path());
-    rename::PreparedRun run =
-        rename::BatchRename(renameJob()).Prepare(renameRequest(), reading, rename::Refusals::CollectAll);
-    auto *preview = new rename::FrmPreview(this, std::move(run), [this] { CmdRename_Click(); });
+    std::optional<rename::PreparedRun> run;
+    {
+      // Reading the dates taken yields to the event loop: nothing else starts meanwhile.
+      const RunGuard preparing(this);
+      if (!preparing.active()) return;
+      run = rename::BatchRename(renameJob()).Prepare(renameRequest(), reading, rename::Refusals::CollectAll);
+    }
+    auto *preview = new rename::FrmPreview(this, std::move(*run), [this] { CmdRename_Click(); });
     preview->Form_Load();
     preview->show();
   });

@@ -69,6 +69,10 @@ void MainFormRenbanker::buildMenus() {
       {QStringLiteral(" jpg"), QStringLiteral(" gif"), QStringLiteral(" bmp"), QStringLiteral(" ico"),
        QStringLiteral(" txt"), QStringLiteral(" mp3"), QStringLiteral(" mpg"), QStringLiteral(" wav")},
       this);
+  // The kinds of pictures cameras and phones write, after the first eight.
+  MnuKakucyoushi->addSeparator();
+  Kaku->Add({QStringLiteral(" png"), QStringLiteral(" webp"), QStringLiteral(" tif"), QStringLiteral(" heic"),
+             QStringLiteral(" RAW"), QStringLiteral(" 写真すべて")});
   MnuDousa = bar->addMenu(QStringLiteral("動作モード設定(&M)"));
   Dousa =
       new MenuItemArray(MnuDousa, {QStringLiteral(" 標準モード"), QStringLiteral(" クイックモード")}, this);

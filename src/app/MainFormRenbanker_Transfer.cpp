@@ -27,7 +27,7 @@ transfer::TransferRequest MainFormRenbanker::transferRequest(const FileListModel
 }
 
 transfer::TransferCommands MainFormRenbanker::transferCommands() {
-  return transfer::TransferCommands(m_delegate, m_seams.operations);
+  return transfer::TransferCommands(m_delegate, m_seams.operations, &m_readers);
 }
 
 // What a transfer command did, written into the window: the state fields, the lists read

@@ -11,15 +11,17 @@ namespace rb {
 // returns what changed in its result, which the window's handler writes here. It lives
 // as long as the main window. Texts start empty, numbers at 0, booleans false.
 struct MainFormState {
-  qint32 DigitCount = 0;     // digit count of the sequence number
-  QString SourcePath;        // left folder, normalised, taken when a transfer starts
-  QString DestPath;          // right folder, normalised, taken when a command on it starts
-  QString ViewPath;          // folder of the view list, normalised
-  qint16 CurrentNumber = 0;  // running sequence number; arithmetic on it fails on overflow
-  QString SavedPath1;        // left folder taken at exit; the default read at start
-  QString SavedPath2;        // right folder taken at exit; the default read at start
-  qint32 LastListCount = 0;  // entries of the list the running command just counted
-  QString Extension;         // extension with its dot given to renamed files
+  qint32 DigitCount = 0;       // digit count of the sequence number
+  QString SourcePath;          // left folder, normalised, taken when a transfer starts
+  QString DestPath;            // right folder, normalised, taken when a command on it starts
+  QString ViewPath;            // folder of the view list, normalised
+  qint16 CurrentNumber = 0;    // running sequence number; arithmetic on it fails on overflow
+  QString SavedPath1;          // left folder taken at exit; the default read at start
+  QString SavedPath2;          // right folder taken at exit; the default read at start
+  qint32 LastListCount = 0;    // entries of the list the running command just counted
+  QString Extension;           // extension with its dot given to renamed files
+  bool OwnExtensions = false;  // the kind chosen lists several formats: each renamed file keeps
+                               // its own extension (Extension is empty)
   bool ViewMode = false;
   bool QuickMode = false;
   // The list position carried between the file list and the view list: written by the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace rb {
@@ -21,7 +23,8 @@ struct MenuControls {
 };
 
 // The extension menu (the pattern of the three file lists and the extension renamed
-// files get) and the operation-mode menu (standard or quick transfers).
+// files get, or that each keeps its own) and the operation-mode menu (standard or quick
+// transfers).
 class MenuCommands {
  public:
   MenuCommands(const MenuControls &controls, MainFormState &state, MessageSink &messages, QWidget *owner);
@@ -30,6 +33,10 @@ class MenuCommands {
   void SetStartChoices();
   // A click of Kaku(index). An index with no item fails before anything changes.
   void ChooseExtension(int index);
+  // The kind the extension menu has checked, as the settings remember it ("jpg", "raw", …),
+  // and the item of a remembered kind (-1: none).
+  QString ChosenKind() const;
+  static int KindIndex(const QString &kind);
   // A click of Dousa(index); refused with a message in view mode.
   void ChooseMode(int index);
 

@@ -73,9 +73,15 @@ rename::RenameRequest NumberingRow::Request(const FileListModel &list, rename::N
   for (int i = 0; i < count; ++i) r.files.push_back({QString(), list.Selected(i), list.NativeName(i)});
   // The names the list shows, decoded as it decodes them; unselected files are never
   // renamed, so their names are not worth decoding.
-  rename::InSlices(r.files.size(), [&r](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i)
-      if (r.files[i].selected) r.files[i].name = platform::decodeName(r.files[i].native);
+  // Where the kind lists several formats, each file's new name ends in its own extension.
+  const bool own = m_state.OwnExtensions;
+  rename::InSlices(r.files.size(), [&r, own](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      rename::ListedFile &f = r.files[i];
+      if (!f.selected) continue;
+      f.name = platform::decodeName(f.native);
+      if (own) f.end = rename::OwnExtension(f.name);
+    }
   });
   return r;
 }

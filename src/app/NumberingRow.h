@@ -39,7 +39,8 @@ class NumberingRow {
 
   // The run the row asks for now on the files of `list` (File2) in its order, by name or
   // by the dates taken: the boxes verbatim, the state's extension, each listed file with
-  // whether it is selected, and the selected files' names as the list shows them.
+  // whether it is selected, and the selected files' names as the list shows them (where the
+  // kind keeps each file's own extension, each with it as its end).
   rename::RenameRequest Request(const FileListModel &list, rename::NumberingOrder order) const;
 
  private:

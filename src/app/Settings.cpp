@@ -12,6 +12,7 @@ const QString LeftKey = QStringLiteral("Ichi1");
 const QString RightKey = QStringLiteral("Ichi2");
 const QString OrderKey = QStringLiteral("Order");
 const QString CompanionsKey = QStringLiteral("Companions");
+const QString KindKey = QStringLiteral("Kind");
 const QString ByName = QStringLiteral("name");
 const QString ByTaken = QStringLiteral("taken");
 
@@ -33,12 +34,15 @@ Numbering StoredNumbering() {
   return n;
 }
 
-void Store(const QString &left, const QString &right, const Numbering &numbering) {
+QString StoredKind() { return get(KindKey, QString()); }
+
+void Store(const QString &left, const QString &right, const Numbering &numbering, const QString &kind) {
   save(LeftKey, left);
   save(RightKey, right);
   save(OrderKey, numbering.order == rename::NumberingOrder::Taken ? ByTaken : ByName);
   save(CompanionsKey,
        numbering.companions == rename::Companions::Along ? QStringLiteral("1") : QStringLiteral("0"));
+  save(KindKey, kind);
 }
 
 }  // namespace rb::Settings

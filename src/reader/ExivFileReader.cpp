@@ -1,6 +1,7 @@
 #include "ExivFileReader.h"
 
 #include "Exiv2.h"
+#include "HeifBoxes.h"
 #include "HeifFile.h"
 #include "MetadataFacts.h"
 #include "PictureKind.h"
@@ -34,16 +35,27 @@ ImagePtr Opened(const uchar *data, qint64 size) {
 // parsers. exiv2 0.27's reader of ISO media copies every box it passes, the picture's
 // data included (fifteen times a plain read of a phone's picture), and finds no EXIF
 // block in a picture made of tiles; libheif looks at the boxes where they lie.
+//
+// The boxes are walked first (HeifBoxes), which reads only the metadata's own bytes;
+// libheif, which reads the picture's data as it opens a file, is asked where they do not
+// give the plain layout.
 std::optional<FileFacts> HeifFacts(const uchar *data, qint64 size) {
-  HeifFile heif;
-  if (!heif.open(data, size)) return std::nullopt;
+  QByteArray block, packet;
+  if (const std::optional<HeifMetadata> found = HeifMetadataOf(data, size)) {
+    block = found->exif;
+    packet = found->xmp;
+  } else {
+    HeifFile heif;
+    if (!heif.open(data, size)) return std::nullopt;
+    block = heif.exifBlock();
+    packet = heif.xmpPacket();
+  }
   Exiv2::ExifData exif;
   Exiv2::XmpData xmp;
-  if (const QByteArray block = heif.exifBlock(); !block.isEmpty())
+  if (!block.isEmpty())
     Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte *>(block.constData()),
                               uint32_t(block.size()));
-  if (const QByteArray packet = heif.xmpPacket(); !packet.isEmpty())
-    Exiv2::XmpParser::decode(xmp, packet.toStdString());
+  if (!packet.isEmpty()) Exiv2::XmpParser::decode(xmp, packet.toStdString());
   return MetadataFacts(exif, xmp);
 }
 

@@ -11,6 +11,7 @@
 #include "toolkit/JobDelegate.h"
 #include "toolkit/MessageSink.h"
 #include "toolkit/RunGuard.h"
+#include "toolkit/Yield.h"
 
 namespace rb::rename {
 
@@ -55,7 +56,9 @@ PreparedRun BatchRename::Prepare(RenameRequest request, FolderReading &reading, 
         names.push_back(p.request.files[i].native);
         of.push_back(i);
       }
-    const std::vector<TakenDate> dates = m_t.dates->Of(reading.folder(), names);
+    // The readers take a while on many files, or on one that stops its reader: the
+    // window paints meanwhile (its input is the guard's).
+    const std::vector<TakenDate> dates = m_t.dates->Of(reading.folder(), names, [] { DoEvents(); });
     for (size_t k = 0; k < of.size(); ++k) p.request.files[of[k]].taken = dates[k];
   }
   if (p.request.order != NumberingOrder::Name || m_t.companions != Companions::Alone)

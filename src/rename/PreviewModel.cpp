@@ -1,5 +1,7 @@
 #include "PreviewModel.h"
 
+#include "readers/ReaderTexts.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QDateTime>
@@ -58,7 +60,17 @@ QString PreviewModel::text(int row, Column column) const {
       return showsDates() && !file.isCompanion() ? DateText(file.taken) : QString();
     case DateKind:
       if (!showsDates() || file.isCompanion()) return QString();
-      return file.taken.source == DateSource::Taken ? QStringLiteral("撮影日時") : QStringLiteral("更新日時");
+      switch (file.taken.source) {
+        case DateSource::Taken:
+        case DateSource::Digitized:
+          return QStringLiteral("撮影日時");
+        case DateSource::Unreadable:
+          return readers::UnreadableMark();  // numbered by its modified time, as the date shows
+        case DateSource::None:
+        case DateSource::Modified:
+          break;
+      }
+      return QStringLiteral("更新日時");
     case NewName:
       return m_final[size_t(row)] < 0 ? QString() : m_plan.steps[size_t(m_final[size_t(row)])].to;
     case Reason: {

@@ -50,7 +50,7 @@ class Planner {
     m_width = width;
     m_plan.destPath = NormalizeFolderPath(m_r.folder);
 
-    // The mode is the pictures' (companions are not listed, so they do not count).
+    // The mode is the pictures' (companions go with their pictures, so they do not count).
     int selected = 0, pictures = 0, renamed = 0;
     for (const ListedFile &f : m_r.files) {
       renamed += f.selected ? 1 : 0;
@@ -141,15 +141,16 @@ class Planner {
         FileNames &names = m_formed[i];
         const QByteArray native = nativeOf(int(i));
         names.oldKey = m_names.key(native, f.name);
-        // A companion keeps its own extension in both its names.
+        // A file with an end of its own (a companion; any file where the kind keeps each
+        // file's extension) keeps it in both its names.
         const QString &end = EndOf(f, m_r.extension);
+        const bool ownEnd = !f.end.isEmpty();
         if (twoPhase) {
           QString shown;
           QByteArray nativeShown;
-          names.hasTemporary =
-              TemporaryNameOf(f.name, native, end,
-                              f.isCompanion() ? platform::encodePath(TemporaryMark() + end) : temporaryEnd,
-                              shown, nativeShown);
+          names.hasTemporary = TemporaryNameOf(
+              f.name, native, end, ownEnd ? platform::encodePath(TemporaryMark() + end) : temporaryEnd, shown,
+              nativeShown);
           if (names.hasTemporary) names.temporary = formed(std::move(shown), std::move(nativeShown));
         }
         names.number = numberOf[i];
@@ -164,7 +165,7 @@ class Planner {
         QString to;
         to.reserve(m_r.head.size() + digits.size() + m_r.tail.size() + end.size());
         to.append(m_r.head).append(digits).append(m_r.tail).append(end);
-        const QByteArray &ownRest = f.isCompanion() ? platform::encodePath(m_r.tail + end) : rest;
+        const QByteArray &ownRest = ownEnd ? platform::encodePath(m_r.tail + end) : rest;
         QByteArray nativeTo;
         nativeTo.reserve(head.size() + digits.size() + ownRest.size());
         nativeTo.append(head).append(digits.data(), digits.size()).append(ownRest);

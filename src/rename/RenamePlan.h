@@ -28,9 +28,10 @@ struct ListedFile {
   // A companion: the index of its picture among the run's files (always before it); it
   // takes the picture's number and no number of its own.
   int companionOf = -1;
-  // What its new name ends in after the tail: a companion's own extension as written
-  // (".CR2"), or for a sidecar named after the picture's full name the run's extension
-  // and its own (".jpg.xmp"); empty: the run's extension.
+  // What its new name ends in after the tail: its own extension as written (".CR2": a
+  // companion, or any file where the kind keeps each file's own), or for a sidecar named
+  // after the picture's full name the picture's end and its own (".jpg.xmp"); empty: the
+  // run's extension.
   QString end{};
   TakenDate taken{};  // the date it is numbered by, where the run numbers by dates taken
 
@@ -42,6 +43,12 @@ inline const QString &EndOf(const ListedFile &file, const QString &extension) {
   return file.end.isEmpty() ? extension : file.end;
 }
 
+// A name's own extension with its dot, as written (".HEIC"); empty for a name without one.
+inline QString OwnExtension(const QString &name) {
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot > 0 ? name.mid(dot) : QString();
+}
+
 // An entry of the folder as the run finds it before it plans. Whatever holds a name there
 // and is not a file of the run keeps that name: no file of the run can be given it.
 using FolderEntry = platform::NamedEntry;
@@ -49,8 +56,8 @@ using FolderEntry = platform::NamedEntry;
 // What a run reads from the window when it starts.
 struct RenameRequest {
   QString head, startText, digitText, tail;  // the numbering row, verbatim
-  QString extension;                         // with its dot: ".jpg"
-  QString folder;                            // the list's folder as it gives it
+  QString extension;  // with its dot: ".jpg"; empty where each file keeps its own (its end)
+  QString folder;     // the list's folder as it gives it
   // In numbering order (the list's, or that of the dates taken), each picture's
   // companions right after it; unselected ones (`native` only) where they fall.
   std::vector<ListedFile> files;

@@ -1,13 +1,42 @@
 #include "TakenDates.h"
 
-#include "DateReader.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
+#include "readers/ReaderPool.h"
 
 #include <algorithm>
 #include <thread>
 
 namespace rb::rename {
+
+namespace {
+
+using reader::ReadCause;
+using reader::ReadStatus;
+
+// What a reader's answer makes of a file's date: its own, else its modified time.
+TakenDate DateOf(const reader::FileFacts &facts, qint64 modifiedNs) {
+  TakenDate d{modifiedNs, DateSource::Modified, facts.make, facts.model, facts.serial};
+  if (facts.status == ReadStatus::Unreadable) {
+    d.source = DateSource::Unreadable;
+  } else if (facts.status == ReadStatus::Read) {
+    d.ns = facts.takenNs;
+    const bool digitized =
+        facts.tag == reader::DateTag::Digitized || facts.tag == reader::DateTag::XmpDigitized;
+    d.source = digitized ? DateSource::Digitized : DateSource::Taken;
+  }
+  return d;
+}
+
+// An answer that says nothing of the file itself (no reader could start, the wait was given
+// up, the file could not be opened just then) is asked again next time.
+bool Lasting(const reader::FileFacts &facts) {
+  return facts.status != ReadStatus::Unreadable ||
+         (facts.cause != ReadCause::Cancelled && facts.cause != ReadCause::NoReader &&
+          facts.cause != ReadCause::OpenFailed);
+}
+
+}  // namespace
 
 size_t TakenDates::IdentityHash::operator()(const Identity &i) const noexcept {
   size_t h = i.inode != 0 ? std::hash<quint64>()(i.inode) : size_t(qHash(i.path));
@@ -17,12 +46,16 @@ size_t TakenDates::IdentityHash::operator()(const Identity &i) const noexcept {
 }
 
 std::vector<TakenDate> TakenDates::Of(const platform::FolderHandle &folder,
-                                      const std::vector<QByteArray> &names) {
+                                      const std::vector<QByteArray> &names,
+                                      const std::function<void()> &keepAlive) {
   std::vector<TakenDate> dates(names.size());
   if (names.empty()) return dates;
   QByteArray prefix = platform::encodePath(folder.path());
   if (!prefix.endsWith('/')) prefix += '/';
-  // A metadata read waits on the disk more than it computes: a few threads keep it busy.
+  // The files not known yet, for the readers: each with its identity and modified time.
+  std::vector<Identity> identities(names.size());
+  std::vector<char> unknown(names.size(), 0);
+  // Looking at a file waits on the disk more than it computes: a few threads keep it busy.
   constexpr size_t MaxThreads = 6, PerThread = 16;
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t threads = std::clamp(names.size() / PerThread, size_t(1), std::min(MaxThreads, cores));
@@ -31,9 +64,8 @@ std::vector<TakenDate> TakenDates::Of(const platform::FolderHandle &folder,
     for (size_t i; (i = next.fetch_add(1)) < names.size();) {
       platform::EntryFacts facts;
       if (!folder.stat(names[i], facts, true).ok()) continue;
-      const QByteArray path = prefix + names[i];
       const Identity id{facts.device, facts.inode, facts.size, facts.modifiedNs,
-                        facts.inode == 0 ? path : QByteArray()};
+                        facts.inode == 0 ? prefix + names[i] : QByteArray()};
       {
         const std::lock_guard<std::mutex> held(m_lock);
         if (const auto it = m_known.find(id); it != m_known.end()) {
@@ -41,18 +73,32 @@ std::vector<TakenDate> TakenDates::Of(const platform::FolderHandle &folder,
           continue;
         }
       }
-      ++m_reads;
-      const std::optional<qint64> taken = DateReader::Read(path);
-      dates[i] =
-          taken ? TakenDate{*taken, DateSource::Taken} : TakenDate{facts.modifiedNs, DateSource::Modified};
-      const std::lock_guard<std::mutex> held(m_lock);
-      m_known.insert_or_assign(id, dates[i]);
+      identities[i] = id;
+      unknown[i] = 1;
     }
   };
   std::vector<std::thread> pool;
   for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (std::thread &t : pool) t.join();
+
+  std::vector<QByteArray> toRead;
+  std::vector<size_t> at;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (unknown[i]) {
+      toRead.push_back(names[i]);
+      at.push_back(i);
+    }
+  if (!toRead.empty()) {
+    m_reads += toRead.size();
+    const std::vector<reader::FileFacts> facts = m_readers.Facts(folder, toRead, keepAlive);
+    const std::lock_guard<std::mutex> held(m_lock);
+    for (size_t k = 0; k < at.size(); ++k) {
+      const Identity &id = identities[at[k]];
+      dates[at[k]] = DateOf(facts[k], id.modifiedNs);
+      if (Lasting(facts[k])) m_known.insert_or_assign(id, dates[at[k]]);
+    }
+  }
   for (TakenDate &d : dates)
     if (d.source == DateSource::None) d.source = DateSource::Modified;
   return dates;

@@ -1,6 +1,11 @@
 #include "LoadPicture.h"
 
 #include "Failure.h"
+#include "PictureExtensions.h"
+#include "platform/FolderHandle.h"
+#include "readers/ReaderImage.h"
+#include "readers/ReaderPool.h"
+#include "readers/ReaderTexts.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -20,7 +25,7 @@ bool isPictureFormat(const QByteArray &format) {
 QString readerCause(const QImageReader &reader) {
   switch (reader.error()) {
     case QImageReader::UnsupportedFormatError:
-      return QStringLiteral("画像ファイルではないか、対応していない形式です");
+      return readers::CauseText(reader::ReadCause::NotAPicture, 0);
     case QImageReader::InvalidDataError:
       return QStringLiteral("画像のデータが壊れています");
     case QImageReader::DeviceError:
@@ -50,6 +55,33 @@ void raiseAllocationLimit() {
   Q_UNUSED(raised);
 }
 
+// A picture Qt does not decode, through a reader: decoded there for the box (or at its
+// natural size where the whole picture is kept), handed over in shared memory.
+Picture LoadThroughReader(const QByteArray &nativePath, const PictureRequest &request, bool keepFull) {
+  const qsizetype slash = nativePath.lastIndexOf('/');
+  platform::FolderHandle folder;
+  if (const platform::FileResult r =
+          folder.open(slash <= 0 ? QStringLiteral("/") : platform::decodeName(nativePath.left(slash)));
+      !r.ok())
+    throw Failure::fromFile(r, whatOf(nativePath));
+  const readers::PictureAnswer answer =
+      request.readers->Picture(folder, nativePath.mid(slash + 1), keepFull ? QSize() : request.boxSize);
+  if (answer.facts.status != reader::ReadStatus::Read)
+    refuse(nativePath, readers::CauseText(answer.facts.cause, answer.facts.systemCode));
+  QImage image = readers::ReaderImage(answer);
+  if (image.isNull()) refuse(nativePath, QStringLiteral("画像のデータが壊れています"));
+  const auto fitted = [&](const QImage &from) {
+    return request.boxSize.isEmpty() || request.boxSize == from.size()
+               ? from
+               : from.scaled(request.boxSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  };
+  if (!keepFull)
+    return Picture(QSize(answer.facts.naturalWidth, answer.facts.naturalHeight), fitted(image), QImage());
+  QImage shown = fitted(image);
+  const QSize size = image.size();
+  return Picture(size, std::move(shown), std::move(image));
+}
+
 }  // namespace
 
 Picture LoadPicture(const QByteArray &nativePath, const PictureRequest &request, platform::FileStamp *stamp) {
@@ -60,10 +92,17 @@ Picture LoadPicture(const QByteArray &nativePath, const PictureRequest &request,
     throw Failure::fromFile(r, whatOf(nativePath));
   if (stamp) *stamp = opened;
 
+  const bool keepFull = opened.size <= request.keepFullUpTo || request.boxSize.isEmpty();
+  // A RAW file is a TIFF container to Qt, whose first picture is at most a thumbnail: its
+  // largest preview is the reader's to find.
+  if (request.readers && HasRawExtension(platform::decodeName(nativePath)))
+    return LoadThroughReader(nativePath, request, keepFull);
   QImageReader reader(&file);
   reader.setDecideFormatFromContent(true);
-  if (!reader.canRead() || !isPictureFormat(reader.format()))
-    refuse(nativePath, QStringLiteral("画像ファイルではないか、対応していない形式です"));
+  if (!reader.canRead() || !isPictureFormat(reader.format())) {
+    if (request.readers) return LoadThroughReader(nativePath, request, keepFull);
+    refuse(nativePath, readers::CauseText(reader::ReadCause::NotAPicture, 0));
+  }
   reader.setAutoTransform(true);
   const QSize stored = reader.size();
   // A picture turned by a quarter is stored on its side.
@@ -74,7 +113,6 @@ Picture LoadPicture(const QByteArray &nativePath, const PictureRequest &request,
         nativePath,
         QStringLiteral("画像が大きすぎます（%1 × %2 ピクセル）").arg(natural.width()).arg(natural.height()));
 
-  const bool keepFull = opened.size <= request.keepFullUpTo || request.boxSize.isEmpty();
   // The box's decoding is asked of the decoder, in the picture's stored orientation.
   const bool decodeForBox = !keepFull && stored.isValid();
   if (decodeForBox) reader.setScaledSize(onSide ? request.boxSize.transposed() : request.boxSize);

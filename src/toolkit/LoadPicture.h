@@ -8,7 +8,12 @@
 
 // Picture loading: JPEG, GIF, BMP, icons, and PNG, WebP and TIFF where Qt's image
 // format plug-ins are installed, read by the file's native bytes and shown upright by
-// its EXIF orientation. Safe to call on any thread.
+// its EXIF orientation; what Qt cannot read (HEIC, HEIF, AVIF, a RAW's largest preview)
+// through the reader processes the request names. Safe to call on any thread.
+namespace rb::readers {
+class ReaderPool;
+}
+
 namespace rb {
 
 struct PictureRequest {
@@ -18,6 +23,9 @@ struct PictureRequest {
   QSize boxSize;
   // The natural-size picture is kept as well when the file has at most this many bytes.
   qint64 keepFullUpTo = -1;
+  // The window's reader processes, for the kinds Qt does not decode; none: such a file
+  // fails as one that is no picture.
+  readers::ReaderPool *readers = nullptr;
 
   bool operator==(const PictureRequest &) const = default;
 };
@@ -27,7 +35,9 @@ constexpr qint64 MaxPicturePixels = 120'000'000;
 
 // Loads the picture of the file; stamp (when given) receives the opened file's stamp. A
 // file that cannot be opened or is no picture that can be read fails with a Failure
-// naming the file and the cause (481 for a picture that cannot be read).
+// naming the file and the cause (481 for a picture that cannot be read, with the reader's
+// cause where a reader could not show it). A reader's picture is waited for within its
+// deadline.
 Picture LoadPicture(const QByteArray &nativePath, const PictureRequest &request,
                     platform::FileStamp *stamp = nullptr);
 

@@ -7,9 +7,15 @@
 
 namespace rb {
 
-MenuItemArray::MenuItemArray(QMenu *menu, const QStringList &captions, QObject *parent) : QObject(parent) {
-  for (int i = 0; i < captions.size(); ++i) {
-    QAction *a = menu->addAction(captions.at(i));
+MenuItemArray::MenuItemArray(QMenu *menu, const QStringList &captions, QObject *parent)
+    : QObject(parent), m_menu(menu) {
+  Add(captions);
+}
+
+void MenuItemArray::Add(const QStringList &captions) {
+  for (const QString &caption : captions) {
+    const int i = int(m_items.size());
+    QAction *a = m_menu->addAction(caption);
     a->setCheckable(true);
     // The check mark belongs to the handler: a click does not toggle it by itself.
     connect(a, &QAction::triggered, this, [this, a, i] {

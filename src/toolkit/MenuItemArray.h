@@ -17,6 +17,10 @@ class MenuItemArray : public QObject {
  public:
   MenuItemArray(QMenu *menu, const QStringList &captions, QObject *parent = nullptr);
 
+  // More items at the menu's end, numbered on from the last (a separator the menu was
+  // given meanwhile stands between them).
+  void Add(const QStringList &captions);
+
   int Count() const { return int(m_items.size()); }
   QAction *Item(int index) const;
   bool Checked(int index) const;
@@ -26,6 +30,7 @@ class MenuItemArray : public QObject {
   void Click(int index);
 
  private:
+  QMenu *m_menu;
   QList<QAction *> m_items;
   ControlEvent m_click{this, {}};
 };

@@ -3,6 +3,7 @@
 #include "platform/FileTransfer.h"
 #include "toolkit/Failure.h"
 #include "toolkit/LoadPicture.h"
+#include "toolkit/PictureExtensions.h"
 
 namespace rb::transfer {
 
@@ -11,16 +12,9 @@ namespace {
 constexpr int ThumbnailSide = 96;
 constexpr qint64 LargestThumbnailSource = 64 << 20;
 
-bool looksLikePicture(const QString &name) {
-  static const QStringList extensions{QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("gif"),
-                                      QStringLiteral("bmp"),  QStringLiteral("png"),  QStringLiteral("ico"),
-                                      QStringLiteral("webp"), QStringLiteral("tif"),  QStringLiteral("tiff")};
-  return extensions.contains(name.section(QLatin1Char('.'), -1).toLower());
-}
-
 }  // namespace
 
-FileCard FileCard::Of(const QByteArray &nativePath) {
+FileCard FileCard::Of(const QByteArray &nativePath, readers::ReaderPool *readers) {
   FileCard card;
   card.name = platform::decodeName(nativePath.mid(nativePath.lastIndexOf('/') + 1));
   platform::FileFacts facts;
@@ -29,9 +23,9 @@ FileCard FileCard::Of(const QByteArray &nativePath) {
   card.isFolder = facts.isFolder;
   card.size = facts.size;
   card.modified = facts.modified;
-  if (card.isFolder || card.size > LargestThumbnailSource || !looksLikePicture(card.name)) return card;
+  if (card.isFolder || card.size > LargestThumbnailSource || !HasPictureExtension(card.name)) return card;
   try {
-    const Picture picture = LoadPicture(nativePath, {QSize(ThumbnailSide, ThumbnailSide)});
+    const Picture picture = LoadPicture(nativePath, {QSize(ThumbnailSide, ThumbnailSide), -1, readers});
     card.thumbnail =
         picture.ScaledTo(picture.Size().scaled(ThumbnailSide, ThumbnailSide, Qt::KeepAspectRatio));
   } catch (const Failure &) {

@@ -5,6 +5,10 @@
 #include <QImage>
 #include <QString>
 
+namespace rb::readers {
+class ReaderPool;
+}
+
 namespace rb::transfer {
 
 // What the replace question shows of one file: its name, size and time, and a small
@@ -17,8 +21,9 @@ struct FileCard {
   QDateTime modified;
   QImage thumbnail;  // null: no picture (the dialog shows the file's icon)
 
-  // Safe on any thread; a picture is decoded small, and only up to a size worth reading.
-  static FileCard Of(const QByteArray &nativePath);
+  // Safe on any thread; a picture is decoded small, and only up to a size worth reading,
+  // those Qt does not decode (HEIC, a RAW's preview) by the readers, where given.
+  static FileCard Of(const QByteArray &nativePath, readers::ReaderPool *readers = nullptr);
 };
 
 }  // namespace rb::transfer

@@ -169,7 +169,7 @@ OperationResult FileOperation::Run(const OperationRequest &request, const Operat
                                 ? QByteArray()
                                 : platform::nativeFullName(request.targetFolder, {});
   JobProgress progress;
-  TransferJob job(request.kind, options, sources, target, *this, progress);
+  TransferJob job(request.kind, options, sources, target, *this, progress, request.readers);
   runJob(job, progress, request.kind, options, sources, target);
 
   result.done = progress.filesDone.load();

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+namespace rb::readers {
+class ReaderPool;
+}
+
 namespace rb::transfer {
 
 class OperationWatch;
@@ -22,6 +26,7 @@ struct OperationRequest {
   std::vector<QByteArray> paths;  // or full native paths, when there are no names
   QString targetFolder;           // copy and move
   OperationWatch *watch = nullptr;
+  readers::ReaderPool *readers = nullptr;  // the pictures of the replace question Qt cannot read
 
   size_t count() const { return names.empty() ? paths.size() : names.size(); }
   // The full native path of the k-th file.

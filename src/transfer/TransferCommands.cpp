@@ -18,7 +18,8 @@ void TransferCommands::sayNoneSelected(const QString &text) {
   m_ui.messages().show(m_ui.window(), text, MessageIcon::Warning, MessageTexts::ErrorTitle);
 }
 
-OperationResult TransferCommands::run(const OperationRequest &request, const OperationOptions &options) {
+OperationResult TransferCommands::run(OperationRequest request, const OperationOptions &options) {
+  request.readers = m_readers;
   FileOperation operation(m_ui);
   return operation.Run(request, options);
 }

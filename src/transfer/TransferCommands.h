@@ -18,7 +18,9 @@ class OperationWatch;
 // is touched.
 class TransferCommands {
  public:
-  TransferCommands(JobDelegate &ui, OperationWatch *watch) : m_ui(ui), m_watch(watch) {}
+  // `readers`: the window's reader processes, for the pictures of the replace question.
+  TransferCommands(JobDelegate &ui, OperationWatch *watch, readers::ReaderPool *readers = nullptr)
+      : m_ui(ui), m_watch(watch), m_readers(readers) {}
 
   TransferResult Copy(const TransferRequest &request, const OperationOptions &options);
   TransferResult Move(const TransferRequest &request, const OperationOptions &options);
@@ -34,10 +36,11 @@ class TransferCommands {
                           const OperationOptions &options);
   bool saidEmpty(const ListedFiles &list);
   void sayNoneSelected(const QString &text);
-  OperationResult run(const OperationRequest &request, const OperationOptions &options);
+  OperationResult run(OperationRequest request, const OperationOptions &options);
 
   JobDelegate &m_ui;
   OperationWatch *m_watch;
+  readers::ReaderPool *m_readers;
 };
 
 }  // namespace rb::transfer

@@ -56,13 +56,15 @@ float JobProgress::stepValue() const {
 }
 
 TransferJob::TransferJob(OperationKind kind, const OperationOptions &options, std::vector<QByteArray> sources,
-                         QByteArray targetFolder, JobQuestions &questions, JobProgress &progress)
+                         QByteArray targetFolder, JobQuestions &questions, JobProgress &progress,
+                         readers::ReaderPool *readers)
     : m_kind(kind),
       m_options(options),
       m_sources(std::move(sources)),
       m_targetFolder(std::move(targetFolder)),
       m_targetText(FolderText(m_targetFolder)),
       m_questions(questions),
+      m_readers(readers),
       m_progress(progress) {}
 
 QString TransferJob::FolderText(const QByteArray &folder) {
@@ -250,8 +252,8 @@ bool TransferJob::taken(const QByteArray &name) const {
 // name can only be kept (skipped) or kept beside; "replace all" does not reach it.
 Reply TransferJob::replaceAnswer(const Planned &p, const QByteArray &target, bool folder) {
   if (m_replaceForAll && !(folder && m_replaceForAll->is(Captions::Overwrite))) return *m_replaceForAll;
-  const FileCard source = FileCard::Of(p.source);
-  const FileCard existing = FileCard::Of(target);
+  const FileCard source = FileCard::Of(p.source, m_readers);
+  const FileCard existing = FileCard::Of(target, m_readers);
   bool same = false;
   if (!folder && source.size == existing.size &&
       platform::sameContents(p.source, target, same, &m_progress.transfer).error == FileError::Cancelled)

@@ -60,8 +60,10 @@ class TransferJob {
   };
 
   // sources: full native names, in list order; targetFolder: native, with a closing "/".
+  // readers: where the replace question's pictures Qt cannot read are read.
   TransferJob(OperationKind kind, const OperationOptions &options, std::vector<QByteArray> sources,
-              QByteArray targetFolder, JobQuestions &questions, JobProgress &progress);
+              QByteArray targetFolder, JobQuestions &questions, JobProgress &progress,
+              readers::ReaderPool *readers = nullptr);
   ~TransferJob();
 
   void run();
@@ -111,6 +113,7 @@ class TransferJob {
   QByteArray m_targetFolder;
   QString m_targetText;  // the target folder as shown
   JobQuestions &m_questions;
+  readers::ReaderPool *m_readers;
   JobProgress &m_progress;
   bool m_aborted = false;
   QStringList m_notMoved, m_skippedFailures;

@@ -35,8 +35,13 @@ struct ViewMode::Command {
   QString viewPath() const { return out.viewPath.value_or(in.viewPath); }
 };
 
-ViewMode::ViewMode(ViewScreen &screen, MessageSink &messages, QWidget *owner)
-    : m_screen(screen), m_messages(messages), m_owner(owner) {}
+ViewMode::ViewMode(ViewScreen &screen, MessageSink &messages, QWidget *owner, readers::ReaderPool *readers)
+    : m_screen(screen), m_messages(messages), m_owner(owner), m_readers(readers) {}
+
+// The picture for the box, kept whole where the file is small enough for the zoom window.
+PictureRequest ViewMode::pictureRequest() const {
+  return {m_screen.PictureArea(), ZoomLimitBytes, m_readers};
+}
 
 ViewMode::~ViewMode() { delete m_zoom; }
 
@@ -136,8 +141,7 @@ void ViewMode::display(Command &c) {
   m_screen.SetSize(FileSizeText(KilobytesOf(lengthOf(c.viewPath(), name))));
   // The old picture stays until the new one is ready; a picture that cannot be loaded
   // leaves it, and IndexPoint, as they were.
-  m_screen.ShowPicture(m_pictures.Load(platform::nativeFullName(c.viewPath(), name),
-                                       {m_screen.PictureArea(), ZoomLimitBytes}));
+  m_screen.ShowPicture(m_pictures.Load(platform::nativeFullName(c.viewPath(), name), pictureRequest()));
   c.out.indexPoint = list.ListIndex();
   readAhead(c, list.ListIndex());
 }
@@ -148,8 +152,7 @@ void ViewMode::readAhead(const Command &c, int shown) {
   const int count = list.ListCount();
   if (count < 2 || shown < 0) return;
   const int next = ((shown + m_direction) % count + count) % count;
-  m_pictures.Prefetch(platform::nativeFullName(c.viewPath(), list.NativeName(next)),
-                      {m_screen.PictureArea(), ZoomLimitBytes});
+  m_pictures.Prefetch(platform::nativeFullName(c.viewPath(), list.NativeName(next)), pictureRequest());
 }
 
 // ---- next and previous ----

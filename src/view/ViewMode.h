@@ -37,7 +37,8 @@ struct ViewResult {
 // own handler would (its failure reported, the command going on).
 class ViewMode {
  public:
-  ViewMode(ViewScreen &screen, MessageSink &messages, QWidget *owner);
+  // `readers`: the window's reader processes, for the pictures Qt cannot read.
+  ViewMode(ViewScreen &screen, MessageSink &messages, QWidget *owner, readers::ReaderPool *readers = nullptr);
   ~ViewMode();
 
   ViewResult Switch(const ViewRequest &request);    // click of CmdViewMode
@@ -68,10 +69,12 @@ class ViewMode {
   void openZoom(Command &c);
   QByteArray shownName() const;
   void readAhead(const Command &c, int shown);
+  PictureRequest pictureRequest() const;
 
   ViewScreen &m_screen;
   MessageSink &m_messages;
   QWidget *m_owner;
+  readers::ReaderPool *m_readers;
   PictureCache m_pictures;
   QPointer<FrmKakudai> m_zoom;
   int m_direction = 1;  // of the user's travel through File3: +1 next, -1 previous
