@@ -5,8 +5,8 @@
 // durable write of a file of the journal's size (write, fdatasync, rename, fsync of the
 // folder), the same renameat2 calls, and one listing of the folder afterwards as the list
 // shows it (readdir, the list's patterns, natural order; PlainListing.h):
-//   every file selected: 2 x files renames (temporary, then final)    target <= 1.2x
-//   a third selected:     files / 3 renames, straight to final names   target <= 1.2x
+//   every file selected: 2 x files renames (temporary, then final)    target <= 1.1x
+//   a third selected:     files / 3 renames, straight to final names   target <= 1.1x
 // It prints beside them the longest the window waited for the event loop during a run.
 //
 //   bench_rename [files] [rounds]     (default 30000 7, never fewer than 7)
@@ -216,9 +216,9 @@ int main(int argc, char **argv) {
   std::printf("journal written: %lld bytes (every file), %lld bytes (a third)\n", qint64(allJournal.size()),
               qint64(thirdJournal.size()));
   reportRounds("every file selected: two-phase, 2 renames per file", "Renbanker",
-               "renames + listing + journal write", all, 1.2);
+               "renames + listing + journal write", all, 1.1);
   reportRounds("a third selected: direct, 1 rename per selected file", "Renbanker",
-               "renames + listing + journal write", third, 1.2);
+               "renames + listing + journal write", third, 1.1);
   std::printf("the longest the window waited for the event loop during a run: %.1f ms\n", longestWait);
   return 0;
 }

@@ -160,7 +160,7 @@ void BatchRename::Execute(const PreparedRun &run) {
   // The journal reaches the disk before the first rename; without it the run does not start.
   JournalRecord record;
   std::optional<RunJournal> journal;
-  if (!plan.steps.empty() && (!m_t.probe || m_t.probe->keepsJournal())) {
+  if (!plan.steps.empty()) {
     record = RecordRun(plan, run.request, run.folder);
     journal.emplace(record);
   }

@@ -19,8 +19,6 @@ class RunProbe {
   virtual void numbering(const RenameStep &step) { (void)step; }
   // After every rename carried out, with how many the run has done so far.
   virtual void renamed(size_t done) { (void)done; }
-  // False: a rename run writes no journal (to measure what the journal costs).
-  virtual bool keepsJournal() const { return true; }
 };
 
 }  // namespace rb::rename
