@@ -95,13 +95,28 @@ PoolTask::~PoolTask() {
   if (joinable()) join();
 }
 
+void PoolTask::State::wait() {
+  std::unique_lock<std::mutex> held(lock);
+  finished.wait(held, [&] { return stage == Done; });
+}
+
 void PoolTask::join() {
   if (!m_state) return;
-  if (m_state->take()) {
+  if (m_state->take())
     m_state->run();
+  else
+    m_state->wait();
+  m_state.reset();
+}
+
+void PoolTask::drop() {
+  if (!m_state) return;
+  if (m_state->take()) {
+    const std::lock_guard<std::mutex> held(m_state->lock);
+    m_state->work = nullptr;
+    m_state->stage = State::Done;
   } else {
-    std::unique_lock<std::mutex> held(m_state->lock);
-    m_state->finished.wait(held, [&] { return m_state->stage == State::Done; });
+    m_state->wait();
   }
   m_state.reset();
 }

@@ -56,6 +56,8 @@ class PoolTask {
 
   bool joinable() const { return m_state != nullptr; }
   void join();
+  // Waits for it where the pool has started it; otherwise it is never done.
+  void drop();
 
  private:
   struct State {
@@ -63,9 +65,10 @@ class PoolTask {
     std::condition_variable finished;
     enum { Waiting, Running, Done } stage = Waiting;
     std::function<void()> work;
-    // The first to call it does the work; later callers return at once.
+    // The first to call it does the work (or drops it); later callers return at once.
     bool take();
     void run();
+    void wait();
   };
   std::shared_ptr<State> m_state;
 };

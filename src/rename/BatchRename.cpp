@@ -8,14 +8,13 @@
 #include "TakenDates.h"
 #include "TemporaryName.h"
 #include "platform/FileSystem.h"
+#include "platform/WorkerPool.h"
 #include "toolkit/FolderFailure.h"
 #include "toolkit/MainFormState.h"
 #include "toolkit/MessageSink.h"
 #include "toolkit/RunGuard.h"
 
 #include <QScopeGuard>
-
-#include <thread>
 
 namespace rb::rename {
 
@@ -29,11 +28,11 @@ PreparedRun BatchRename::Prepare(Refusals refusals) const {
   // the names are left for the disk to refuse.
   std::vector<FolderEntry> entries;
   platform::FileResult listed;
-  std::thread reading;
+  platform::PoolTask reading;
   const auto read = qScopeGuard([&] {
     if (reading.joinable()) reading.join();
   });
-  if (p.opened.ok()) reading = std::thread([&] { listed = p.folder.readNames(entries); });
+  if (p.opened.ok()) reading = platform::PoolTask([&] { listed = p.folder.readNames(entries); });
   p.request = m_t.request();
   if (p.opened.ok()) p.request.rules = p.folder.nameRules();
   const auto entriesRead = [&] {

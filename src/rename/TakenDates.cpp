@@ -3,9 +3,9 @@
 #include "DateReader.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
+#include "platform/WorkerPool.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace rb::rename {
 
@@ -22,13 +22,13 @@ std::vector<TakenDate> TakenDates::Of(const platform::FolderHandle &folder,
   if (names.empty()) return dates;
   QByteArray prefix = platform::encodePath(folder.path());
   if (!prefix.endsWith('/')) prefix += '/';
-  // A metadata read waits on the disk more than it computes: a few threads keep it busy.
+  // A metadata read waits on the disk more than it computes: a few threads keep it busy,
+  // each taking the next file as it is done with one.
   constexpr size_t MaxThreads = 6, PerThread = 16;
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t threads = std::clamp(names.size() / PerThread, size_t(1), std::min(MaxThreads, cores));
-  std::atomic<size_t> next{0};
-  const auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < names.size();) {
+  const size_t threads =
+      std::clamp(names.size() / PerThread, size_t(1), std::min(MaxThreads, platform::WorkerPool::cores()));
+  platform::WorkerPool::inSlices(names.size(), names.size(), threads, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
       platform::EntryFacts facts;
       if (!folder.stat(names[i], facts, true).ok()) continue;
       const QByteArray path = prefix + names[i];
@@ -48,11 +48,7 @@ std::vector<TakenDate> TakenDates::Of(const platform::FolderHandle &folder,
       const std::lock_guard<std::mutex> held(m_lock);
       m_known.insert_or_assign(id, dates[i]);
     }
-  };
-  std::vector<std::thread> pool;
-  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread &t : pool) t.join();
+  });
   for (TakenDate &d : dates)
     if (d.source == DateSource::None) d.source = DateSource::Modified;
   return dates;

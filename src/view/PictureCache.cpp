@@ -11,7 +11,7 @@ PictureCache::~PictureCache() {
     m_waiting.reset();
   }
   m_changed.notify_all();
-  if (m_worker.joinable()) m_worker.join();
+  m_worker.drop();
 }
 
 const PictureCache::Entry *PictureCache::find(const QByteArray &path, const PictureRequest &request,
@@ -72,21 +72,23 @@ void PictureCache::Prefetch(const QByteArray &nativePath, const PictureRequest &
   if (!m_prefetching) return;
   platform::FileStamp now;
   const bool known = platform::fileStamp(nativePath, now).ok();
+  bool start = false;
   {
     std::lock_guard lock(m_mutex);
     if (!known || (m_running && m_running->is(nativePath, request))) return;
     if (find(nativePath, request, now)) return;
     m_waiting = Job{nativePath, request};
-    if (!m_worker.joinable()) m_worker = std::thread([this] { work(); });
+    start = !m_working;
+    m_working = true;
   }
   m_changed.notify_all();
+  // The read-ahead before has left work() (m_working), so replacing it waits for no picture.
+  if (start) m_worker = platform::PoolTask([this] { work(); });
 }
 
 void PictureCache::work() {
   std::unique_lock lock(m_mutex);
-  for (;;) {
-    m_changed.wait(lock, [this] { return m_stop || m_waiting; });
-    if (m_stop) return;
+  while (!m_stop && m_waiting) {
     m_running = std::move(m_waiting);
     m_waiting.reset();
     const Job job = *m_running;
@@ -106,6 +108,8 @@ void PictureCache::work() {
     m_running.reset();
     m_changed.notify_all();
   }
+  m_working = false;
+  m_changed.notify_all();
 }
 
 void PictureCache::Clear() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WorkerPool.h"
 #include "toolkit/LoadPicture.h"
 
 #include <QByteArray>
@@ -8,7 +9,6 @@
 #include <list>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace rb::view {
 
@@ -74,7 +74,8 @@ class PictureCache {
   std::optional<Job> m_waiting, m_running;
   Counts m_counts;
   bool m_stop = false;
-  std::thread m_worker;
+  bool m_working = false;  // a read-ahead is handed to the workers, and goes on while one waits
+  platform::PoolTask m_worker;
 };
 
 }  // namespace rb::view
