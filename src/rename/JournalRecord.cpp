@@ -4,7 +4,7 @@
 #include "TemporaryName.h"
 
 #include "platform/FileSystem.h"
-#include "toolkit/FolderText.h"
+#include "platform/NativePath.h"
 
 #include <array>
 #include <cstring>
@@ -311,10 +311,10 @@ JournalRecord RecordRun(const RenamePlan &plan, const RenameRequest &request,
   });
   for (size_t i = 0; i < looked.size(); ++i)
     if (!looked[i].ok())
-      throw Failure::fromFile(looked[i],
-                              QStringLiteral("「%1」の名前を変更できません（名前は一つも変更していません）")
-                                  .arg(FullFileName(NormalizeFolderPath(folder.path()),
-                                                    platform::decodeName(record.entries[i].oldName))));
+      throw Failure::fromFile(
+          looked[i],
+          QStringLiteral("「%1」の名前を変更できません（名前は一つも変更していません）")
+              .arg(platform::NativePath::fromText(folder.path()).joined(record.entries[i].oldName).text()));
   return record;
 }
 

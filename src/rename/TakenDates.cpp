@@ -3,6 +3,7 @@
 #include "DateReader.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
+#include "platform/NativePath.h"
 #include "platform/WorkerPool.h"
 
 #include <algorithm>
@@ -20,8 +21,7 @@ std::vector<TakenDate> TakenDates::Of(const platform::FolderHandle &folder,
                                       const std::vector<QByteArray> &names) {
   std::vector<TakenDate> dates(names.size());
   if (names.empty()) return dates;
-  QByteArray prefix = platform::encodePath(folder.path());
-  if (!prefix.endsWith('/')) prefix += '/';
+  const platform::NativePath at = platform::NativePath::fromText(folder.path());
   // A metadata read waits on the disk more than it computes: a few threads keep it busy,
   // each taking the next file as it is done with one.
   constexpr size_t MaxThreads = 6, PerThread = 16;
@@ -31,7 +31,7 @@ std::vector<TakenDate> TakenDates::Of(const platform::FolderHandle &folder,
     for (size_t i = begin; i < end; ++i) {
       platform::EntryFacts facts;
       if (!folder.stat(names[i], facts, true).ok()) continue;
-      const QByteArray path = prefix + names[i];
+      const QByteArray path = at.joined(names[i]).bytes();
       const Identity id{facts.device, facts.inode, facts.size, facts.modifiedNs,
                         facts.inode == 0 ? path : QByteArray()};
       {
