@@ -149,7 +149,9 @@ FileResult makeFolder(const QString &path) {
   if (!QFileInfo(parent).isWritable()) return FileResult::fromErrno(EACCES);
   const QString name = info.fileName();
   if (name.size() > 255 || name.toUtf8().size() > 255) return FileResult::fromErrno(ENAMETOOLONG);
-  return failure(QStringLiteral("フォルダーを作れませんでした"));
+  FileResult unexplained;
+  unexplained.error = FileError::NotMade;
+  return unexplained;
 }
 
 FileResult checkFolder(const QString &folder) {

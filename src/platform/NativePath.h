@@ -24,9 +24,9 @@ class NativePath {
   // separators at its end are dropped first, a root's among them ("/", "C:/"), so a root
   // and a folder given with a "/" at its end join as any other folder does.
   NativePath joined(const QByteArray &name) const;
-  // The folder the path's last name lies in: "/a/b" → "/a", "/a" → "/", "b" → ".".
+  // The folder the path's last name lies in: "/a/b" gives "/a", "/a" gives "/", "b" gives ".".
   NativePath parent() const;
-  // The path's last name: "/a/b" → "b".
+  // The path's last name: "/a/b" gives "b".
   QByteArray name() const;
   // The path as the program shows it (names that are not valid text with replacement
   // characters).
