@@ -4,6 +4,7 @@
 // window's tests (test_journal, test_recovery_kill) prove the same through the menus and
 // the start.
 #include "PrivateHomes.h"
+#include "TextLists.h"
 #include "platform/FolderHandle.h"
 #include "platform/StateFiles.h"
 #include "rename/JournalRecord.h"
@@ -26,11 +27,7 @@ using rb::rename::JournalStore;
 
 namespace {
 
-QStringList L(std::initializer_list<const char *> items) {
-  QStringList l;
-  for (const char *i : items) l << QString::fromUtf8(i);
-  return l;
-}
+using rbtest::L;
 
 // A record of a run of `count` files, IMG_<i>.jpg to p<i>.jpg through IMG_<i>z0temp.jpg.
 JournalRecord recordOf(int count, const QByteArray &finalStem = "p") {
@@ -247,7 +244,12 @@ class TestJournalRules : public QObject {
   void damagedAndInterruptedRecords() {
     QDir().mkpath(rb::platform::stateFolder());
     const QString damaged = rb::platform::stateFolder() + QStringLiteral("/run-damaged.journal");
-    const QString cut = rb::platform::stateFolder() + QStringLiteral("/.run-cut.journal.tmp");
+    // What the layer's durable write leaves when it is cut short.
+    QString cut;
+    for (const QString &name :
+         {QStringLiteral(".run-cut.journal.tmp"), QStringLiteral("run-cut.journal.a1B2c3")})
+      if (rb::platform::isInterruptedWrite(name)) cut = rb::platform::stateFolder() + QLatin1Char('/') + name;
+    QVERIFY(!cut.isEmpty());
     write(damaged, QByteArray(100, 'x'));
     write(cut, rb::rename::EncodeJournal(recordOf(1)));
     JournalRecord good = recordOf(1);
@@ -288,7 +290,12 @@ class TestJournalRules : public QObject {
     QTemporaryDir dir;
     const QString old = dir.filePath(QStringLiteral("a.jpg"));
     write(old, "a picture");
-    QFile(old).setFileTime(QDateTime::fromSecsSinceEpoch(1700000000), QFileDevice::FileModificationTime);
+    {
+      // Made long ago, so a file made now is another even where the layer knows no inodes.
+      QFile made(old);
+      QVERIFY(made.open(QIODevice::ReadWrite));
+      QVERIFY(made.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000), QFileDevice::FileModificationTime));
+    }
     rb::platform::FolderHandle folder;
     QVERIFY(folder.open(dir.path()).ok());
     rb::platform::EntryFacts facts;

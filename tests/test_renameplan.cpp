@@ -2,6 +2,7 @@
 // every refusal the preview shows; proven on tables of cases and, on folders made up at
 // random, against a plain reference that checks one step after the other (PlanReference.h).
 #include "PlanReference.h"
+#include "TextLists.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
 #include "rename/NameTable.h"
@@ -19,11 +20,7 @@ namespace {
 
 using rb::rename::Refusals;
 
-QStringList L(std::initializer_list<const char *> items) {
-  QStringList l;
-  for (const char *i : items) l << QString::fromUtf8(i);
-  return l;
-}
+using rbtest::L;
 
 // A request of `files` ("name" listed, "name*" selected) on a folder that also holds
 // `entries` ("name/" a folder, "name" a file outside the list), numbered from 1 with
@@ -70,11 +67,6 @@ class TestRenamePlan : public QObject {
     QTest::addColumn<int>("failure");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<int>("nextStart");  // 0: none
-    auto L = [](std::initializer_list<const char *> items) {
-      QStringList l;
-      for (const char *i : items) l << QString::fromUtf8(i);
-      return l;
-    };
     const QString p = QStringLiteral("p");
     QTest::newRow("two-phase") << L({"a.jpg*", "b.jpg*"}) << p << "1"
                                << "1"

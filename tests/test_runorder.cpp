@@ -3,6 +3,7 @@
 // taken or by the list, each selected picture followed by the RAW and XMP files of the
 // folder named after it. The window's tests (test_numberorder) prove the same on real
 // folders through the numbering menu.
+#include "TextLists.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
 #include "rename/RunOrder.h"
@@ -14,11 +15,7 @@ namespace {
 using rb::rename::Companions;
 using rb::rename::NumberingOrder;
 
-QStringList L(std::initializer_list<const char *> items) {
-  QStringList l;
-  for (const char *i : items) l << QString::fromUtf8(i);
-  return l;
-}
+using rbtest::L;
 
 // The list: "name" unselected, "name*" selected, "@N" its date taken (seconds). The
 // folder holds the listed files and `entries` ("name/" a folder), in that order.
