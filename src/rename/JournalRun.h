@@ -28,7 +28,7 @@ struct JournalRunTarget {
   MessageSink &messages;
   HenkancyuNotice &notice;
   std::function<void(const QString &folder)> folderChanged;  // the lists showing it are read again
-  RunProbe *probe = nullptr;                                 // tests' and benchmarks' only
+  RunProbe *probe = nullptr;                                 // tests' only
 };
 
 // A recorded run, and where its record is.
