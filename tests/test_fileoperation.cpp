@@ -11,7 +11,7 @@
 #include "toolkit/ProgressBar.h"
 #include "transfer/FileOperation.h"
 #include "transfer/FrmProgress.h"
-#include "transfer/TransferCaptions.h"
+#include "transfer/TransferTexts.h"
 #include "transfer/TransferTexts.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "MainFormRenbanker.h"
 
-#include "HandOverTexts.h"
+#include "AppTexts.h"
 #include "Pictures.h"
 #include "Settings.h"
 #include "WindowAnimation.h"
@@ -185,7 +185,7 @@ void MainFormRenbanker::listenForFolders() {
   // Without the channel the program works as before; a second start with a folder is then
   // told that an instance runs.
   if (!m_handOver->listen(reason))
-    std::fprintf(stderr, "renbanker: %s\n", HandOverText(reason).toLocal8Bit().constData());
+    std::fprintf(stderr, "renbanker: %s\n", AppTexts::HandOverText(reason).toLocal8Bit().constData());
   connect(m_handOver, &platform::HandOverListener::Arrived, this, [this](const QString &folder) {
     m_handedFolder = folder;
     showHandedFolder();
