@@ -1,5 +1,7 @@
 #include "PictureCache.h"
 
+#include <chrono>
+
 namespace rb::view {
 
 PictureCache::PictureCache(int maxCount, qint64 maxBytes) : m_maxCount(maxCount), m_maxBytes(maxBytes) {}
@@ -86,9 +88,21 @@ void PictureCache::Prefetch(const platform::NativePath &file, const PictureReque
   if (start) m_worker = platform::PoolTask([this] { work(); });
 }
 
+namespace {
+
+// How long the read-ahead's worker waits for the next picture before it goes back to the
+// pool: a user stepping through pictures asks again within a second or two, and one thread
+// reading them all reuses the memory each picture frees for the next (each thread keeps
+// what it frees: pictures read on many threads would keep that much more).
+constexpr auto Linger = std::chrono::seconds(2);
+
+}  // namespace
+
 void PictureCache::work() {
   std::unique_lock lock(m_mutex);
-  while (!m_stop && m_waiting) {
+  for (;;) {
+    if (!m_waiting && !m_stop) m_changed.wait_for(lock, Linger, [this] { return m_stop || m_waiting; });
+    if (m_stop || !m_waiting) break;
     m_running = std::move(m_waiting);
     m_waiting.reset();
     const Job job = *m_running;

@@ -76,7 +76,7 @@ class PictureCache {
   std::optional<Job> m_waiting, m_running;
   Counts m_counts;
   bool m_stop = false;
-  bool m_working = false;  // a read-ahead is handed to the workers, and goes on while one waits
+  bool m_working = false;  // a read-ahead is handed to the workers, and takes what comes next
   platform::PoolTask m_worker;
 };
 
