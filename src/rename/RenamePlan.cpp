@@ -2,6 +2,7 @@
 
 #include "InSlices.h"
 #include "NameChecker.h"
+#include "NameForm.h"
 #include "NumberRules.h"
 #include "TemporaryName.h"
 #include "platform/FileSystem.h"
@@ -49,6 +50,11 @@ class Planner {
     }
     m_width = width;
     m_plan.destPath = NormalizeFolderPath(m_r.folder);
+    if (const std::optional<Failure> refused = NamingRefusal(m_r)) {
+      m_plan.failure = refused;
+      m_plan.refused = true;
+      return;
+    }
 
     // The mode is the pictures' (companions go with their pictures, so they do not count).
     int selected = 0, pictures = 0, renamed = 0;
@@ -104,6 +110,7 @@ class Planner {
     Formed final;        // empty when the file's number would pass 32767
     bool ready = false;  // every name formed, the volume can give each to a file
     int number = 0;
+    bool notice = false;  // the notice shows while it is renamed
   };
 
   QByteArray nativeOf(int listIndex) const {
@@ -118,17 +125,14 @@ class Planner {
     return f;
   }
 
-  // Every selected file's names: the k-th file numbered takes the start number's k-th
-  // successor, as the checks will find (past 32767 it takes none). True when every file
-  // has its names, each one the volume can give a file.
+  // Every selected file's names with the numbers NameForm gives (past 32767 a file takes
+  // none), as the checks will find them. True when every file has its names, each one the
+  // volume can give a file.
   bool formNames(qint16 start) {
     const size_t n = m_r.files.size();
     m_formed.resize(n);
-    std::vector<int> numberOf(n, 0);
-    int k = int(start);
-    for (size_t i = 0; i < n; ++i)
-      if (m_r.files[i].selected)
-        numberOf[i] = m_r.files[i].isCompanion() ? numberOf[size_t(m_r.files[i].companionOf)] : ++k;
+    const NameForm form(m_r, start);
+    m_last = form.last();
     const bool twoPhase = m_plan.mode == RenameMode::TwoPhase;
     const bool fits = m_width <= m_names.rules().maxLength;
     const QByteArray head = platform::encodePath(m_r.head),
@@ -153,22 +157,26 @@ class Planner {
               nativeShown);
           if (names.hasTemporary) names.temporary = formed(std::move(shown), std::move(nativeShown));
         }
-        names.number = numberOf[i];
-        if (!fits || numberOf[i] > std::numeric_limits<qint16>::max()) continue;
+        names.number = form.number(i);
+        names.notice = form.showsNotice(i);
+        if (!fits || names.number > std::numeric_limits<qint16>::max()) continue;
         // The digits are ASCII in both forms of the name.
         char buffer[NumberTextRoom];
         QByteArray wide;  // a width past any file system's names: the plan refuses it
         const QLatin1StringView digits =
             m_width <= MaxNameBytes
-                ? NumberText(qint16(numberOf[i]), m_width, buffer)
-                : QLatin1StringView(wide = NumberText(qint16(numberOf[i]), m_width).toLatin1());
+                ? NumberText(qint16(names.number), m_width, buffer)
+                : QLatin1StringView(wide = NumberText(qint16(names.number), m_width).toLatin1());
+        const QString &fileHead = form.head(i), &fileTail = form.tail(i);
         QString to;
-        to.reserve(m_r.head.size() + digits.size() + m_r.tail.size() + end.size());
-        to.append(m_r.head).append(digits).append(m_r.tail).append(end);
-        const QByteArray &ownRest = ownEnd ? platform::encodePath(m_r.tail + end) : rest;
+        to.reserve(fileHead.size() + digits.size() + fileTail.size() + end.size());
+        to.append(fileHead).append(digits).append(fileTail).append(end);
+        const QByteArray &ownRest = ownEnd || form.perFile() ? platform::encodePath(fileTail + end) : rest;
+        const QByteArray ownHead = form.perFile() ? platform::encodePath(fileHead) : QByteArray();
+        const QByteArray &nativeHead = form.perFile() ? ownHead : head;
         QByteArray nativeTo;
-        nativeTo.reserve(head.size() + digits.size() + ownRest.size());
-        nativeTo.append(head).append(digits.data(), digits.size()).append(ownRest);
+        nativeTo.reserve(nativeHead.size() + digits.size() + ownRest.size());
+        nativeTo.append(nativeHead).append(digits.data(), digits.size()).append(ownRest);
         names.final = formed(std::move(to), std::move(nativeTo));
         names.ready = names.final.problem.isEmpty() &&
                       (!twoPhase || (names.hasTemporary && names.temporary.problem.isEmpty()));
@@ -254,12 +262,9 @@ class Planner {
     const size_t n = m_r.files.size();
     const bool twoPhase = m_plan.mode == RenameMode::TwoPhase;
     std::vector<size_t> at(n, 0);  // the file's place among those renamed
-    size_t count = 0, numbered = 0;
+    size_t count = 0;
     for (size_t i = 0; i < n; ++i)
-      if (m_r.files[i].selected) {
-        at[i] = count++;
-        numbered += m_r.files[i].isCompanion() ? 0 : 1;
-      }
+      if (m_r.files[i].selected) at[i] = count++;
     m_plan.steps.resize(twoPhase ? 2 * count : count);
     InSlices(n, [&](size_t begin, size_t end) {
       for (size_t i = begin; i < end; ++i) {
@@ -271,13 +276,14 @@ class Planner {
           m_plan.steps[at[i]] = toTemporary(int(i), names.temporary);
           m_plan.steps[count + at[i]] =
               toFinal(int(i), std::move(names.temporary.shown), std::move(names.temporary.native),
-                      std::move(names.final), number);
+                      std::move(names.final), number, names.notice);
         } else {
-          m_plan.steps[at[i]] = toFinal(int(i), f.name, nativeOf(int(i)), std::move(names.final), number);
+          m_plan.steps[at[i]] =
+              toFinal(int(i), f.name, nativeOf(int(i)), std::move(names.final), number, names.notice);
         }
       }
     });
-    current = qint16(int(current) + int(numbered));
+    current = qint16(m_last);
   }
 
   // A file from its listed name to its temporary one.
@@ -291,7 +297,8 @@ class Planner {
   }
 
   // A file to its final name, from where the run has it then.
-  static RenameStep toFinal(int listIndex, QString from, QByteArray nativeFrom, Formed to, qint16 number) {
+  static RenameStep toFinal(int listIndex, QString from, QByteArray nativeFrom, Formed to, qint16 number,
+                            bool notice) {
     return {.kind = RenameStep::Kind::ToFinal,
             .listIndex = listIndex,
             .from = std::move(from),
@@ -299,7 +306,7 @@ class Planner {
             .nativeFrom = std::move(nativeFrom),
             .nativeTo = std::move(to.native),
             .number = number,
-            .showsNotice = number > NoticeAbove};
+            .showsNotice = notice};
   }
 
   // Planning stops at the first refusal, unless every one is collected.
@@ -350,7 +357,10 @@ class Planner {
 
   bool nextNumber(qint16 &current, int listIndex) {
     try {
-      current = NextNumber(current, listedName(listIndex));
+      const int number = m_formed[size_t(listIndex)].number;
+      current = number <= std::numeric_limits<qint16>::max()
+                    ? qint16(number)
+                    : NextNumber(std::numeric_limits<qint16>::max(), listedName(listIndex));
       return true;
     } catch (const Failure &f) {
       refuse(listIndex, f);
@@ -371,7 +381,7 @@ class Planner {
       return;
     }
     const Formed &to = m_formed[size_t(listIndex)].final;
-    add(toFinal(listIndex, from, nativeFrom, to, number), fromKey, to);
+    add(toFinal(listIndex, from, nativeFrom, to, number, m_formed[size_t(listIndex)].notice), fromKey, to);
   }
 
   // False when the step is refused (under CollectAll it is kept all the same).
@@ -403,6 +413,7 @@ class Planner {
   const bool m_collect, m_stepByStep;
   NameChecker m_names;
   int m_width = 0;
+  int m_last = 0;                   // the number of the last picture numbered
   std::vector<FileNames> m_formed;  // by list index
 };
 
