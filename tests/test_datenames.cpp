@@ -1,99 +1,216 @@
-// The rules of the date in the name, the number per day and the cameras' clocks without
-// the window: the plan of requests whose files carry dates and cameras (the names and
-// numbers it gives, what it refuses before the first change), the corrections as they are
-// typed and shown, and the cameras of a list's files. Links the rename logic only.
-#include "TextLists.h"
-#include "rename/CameraClock.h"
-#include "rename/DateFields.h"
-#include "rename/NameForm.h"
-#include "rename/RenamePlan.h"
-#include "rename/RunOrder.h"
+// The date in the name, the number per day and the cameras' clocks through the real main
+// window on real folders of JPEGs with EXIF blocks (dates, maker, model, serial) written by
+// the test: the menu and its settings, the renames direct and in place with their undo, the
+// camera clock dialog through its seam and for real, the corrections remembered, the
+// preview and the help. Every rename checks the whole folder afterwards by checksum.
+#include "ExifJpeg.h"
+#include "FolderContents.h"
+#include "MainWindowFixture.h"
+#include "RecordingClocks.h"
+#include "platform/StateFiles.h"
+#include "rename/FrmCameraClock.h"
+#include "rename/FrmPictureTime.h"
+#include "rename/FrmPreview.h"
+#include "rename/LocalClock.h"
+#include "rename/PreviewModel.h"
+#include "toolkit/Question.h"
 
-#include <QDateTime>
-#include <QtTest>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeView>
 
 using rbtest::L;
+using rbtest::RecordingClocks;
 using rbtest::S;
+using rbtest::TestDir;
 
 namespace {
 
-using rb::rename::DateSource;
-using rb::rename::RenameRequest;
+QDateTime Local(const QString &text) { return QDateTime::fromString(text, S("yyyy-MM-dd HH:mm:ss")); }
 
-qint64 LocalNs(const QString &text) {
-  const QDateTime at = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  if (!at.isValid()) qFatal("bad date in a test table: %s", qPrintable(text));
-  return at.toMSecsSinceEpoch() * 1'000'000;
-}
+// The folder's files by content, as each was made.
+struct Made {
+  QMap<QString, QByteArray> contents;
+};
 
-// "name|date|source|model|make|serial": a file of the request in the order the run takes
-// them. A name ending in "*" is selected; one starting with "~" is a companion of the last
-// picture before it (selected with it). The source is "t" (taken), "d" (digitised), "m"
-// (modified time, no metadata), "u" (unreadable); the camera's parts may be left out.
-// "@fat" puts the run on a FAT volume; "=name" is an entry of the folder that stays.
-RenameRequest Request(const QStringList &files, const QString &head, const QString &tail,
-                      const QString &flags) {
-  RenameRequest r;
-  r.head = head;
-  r.tail = tail;
-  r.startText = QStringLiteral("1");
-  r.digitText = QStringLiteral("3");
-  r.extension = QStringLiteral(".jpg");
-  r.folder = QStringLiteral("/pictures");
-  r.dateFields = flags.contains(QLatin1String("fields"));
-  r.numberPerDay = flags.contains(QLatin1String("perday"));
-  if (flags.contains(QLatin1String("taken"))) r.order = rb::rename::NumberingOrder::Taken;
-  int picture = -1;
-  for (const QString &spec : files) {
-    if (spec == QLatin1String("@fat")) {
-      r.rules = rb::platform::fatFamilyRules(rb::platform::VolumeKind::Fat);
-      continue;
-    }
-    if (spec.startsWith(QLatin1Char('='))) {
-      r.entries.push_back({spec.mid(1).toUtf8(), false});
-      continue;
-    }
+// "name|what|make|model|serial": "t:2024:05:01 10:00:00" an EXIF date taken, "d:…" only a
+// date digitised, "m:2024-05-01 10:00:00" no EXIF block and that modified time; the
+// camera's parts of the block ("" leaves a tag out; by default TestCam, Model 1). A spec
+// without "|" is a file of plain content (a RAW file, a sidecar). Every file without a
+// modified time of its own is given 2000-01-01.
+void MakePictures(const TestDir &dir, const QStringList &specs, Made &made) {
+  quint32 seed = 0;
+  for (const QString &spec : specs) {
     const QStringList p = spec.split(QLatin1Char('|'));
-    QString name = p[0];
-    rb::rename::ListedFile f;
-    if (name.startsWith(QLatin1Char('~'))) {
-      name = name.mid(1);
-      f.companionOf = picture;
-      f.selected = true;
-      f.end = name.mid(name.lastIndexOf(QLatin1Char('.')));
-    } else {
-      f.selected = name.endsWith(QLatin1Char('*'));
-      if (f.selected) name.chop(1);
-      picture = int(r.files.size());
-    }
-    f.name = name;
+    const QString &name = p[0];
+    QByteArray content = "content of " + name.toUtf8();
+    QString modified = S("2000-01-01 00:00:00");
     if (p.size() > 1) {
-      f.taken.ns = LocalNs(p[1]);
-      const QString source = p.value(2, QStringLiteral("t"));
-      f.taken.source = source == QLatin1String("d")   ? DateSource::Digitized
-                       : source == QLatin1String("m") ? DateSource::Modified
-                       : source == QLatin1String("u") ? DateSource::Unreadable
-                                                      : DateSource::Taken;
-      f.taken.model = p.value(3);
-      f.taken.make = p.value(4);
-      f.taken.serial = p.value(5);
+      const QString kind = p[1].section(QLatin1Char(':'), 0, 0), value = p[1].section(QLatin1Char(':'), 1);
+      const QByteArray jpeg = rbtest::smallJpeg(++seed);
+      content = jpeg;
+      rbtest::ExifFields f;
+      if (p.size() > 2) f.make = p[2].toStdString();
+      if (p.size() > 3) f.model = p[3].toStdString();
+      if (p.size() > 4) f.serial = p[4].toStdString();
+      if (kind == QLatin1String("t")) {
+        f.original = value.toStdString();
+        content = rbtest::jpegWithExif(jpeg, f);
+      } else if (kind == QLatin1String("d")) {
+        f.digitized = value.toStdString();
+        content = rbtest::jpegWithExif(jpeg, f);
+      } else {
+        modified = value;
+      }
     }
-    r.files.push_back(f);
+    QFile file(dir.write(name, content));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(Local(modified), QFileDevice::FileModificationTime));
+    made.contents.insert(name, content);
   }
-  return r;
 }
 
-// The plan's moves to the final names, "listed>new#number" ("!" where the notice shows),
-// then what stops it.
-QStringList Finals(const RenameRequest &r, const rb::rename::RenamePlan &plan) {
-  QStringList got;
-  for (const rb::rename::RenameStep &s : plan.steps)
-    if (s.kind == rb::rename::RenameStep::Kind::ToFinal)
-      got << r.files[size_t(s.listIndex)].name + QLatin1Char('>') + s.to + QLatin1Char('#') +
-                 QString::number(s.number) + (s.showsNotice ? QStringLiteral("!") : QString());
-  if (plan.failure) got << S("failure: ") + plan.failure->description();
-  return got;
+// The folder holds exactly `after`: "now=was" the content `was` had, "name" its own.
+void VerifyPictures(const TestDir &dir, const Made &made, const QStringList &after) {
+  QMap<QString, QByteArray> expected;
+  for (const QString &e : after) {
+    const QString now = e.section(QLatin1Char('='), 0, 0),
+                  was = e.contains(QLatin1Char('=')) ? e.section(QLatin1Char('='), 1) : now;
+    QVERIFY2(made.contents.contains(was), qPrintable(was));
+    expected.insert(now, rbtest::Checksum(made.contents.value(was)));
+  }
+  const QMap<QString, QByteArray> actual = dir.checksums();
+  if (actual == expected) return;
+  QStringList shown;
+  for (auto it = actual.cbegin(); it != actual.cend(); ++it) {
+    QString origin = S("?");
+    for (auto m = made.contents.cbegin(); m != made.contents.cend(); ++m)
+      if (rbtest::Checksum(m.value()) == it.value()) origin = m.key();
+    shown << it.key() + QLatin1Char('=') + origin;
+  }
+  QFAIL(qPrintable(S("folder: %1; expected: %2").arg(shown.join(S(", ")), after.join(S(", ")))));
 }
+
+// Runs `act` on the modal dialog of type D once it is up: the window may read its files
+// first, yielding to the event loop meanwhile.
+template <class D>
+void WhenUp(QObject *context, std::function<void(D *)> act) {
+  QTimer::singleShot(10, context, [context, act] {
+    if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget()))
+      act(d);
+    else
+      WhenUp<D>(context, act);
+  });
+}
+
+// Text typed as a user does: ASCII by its keys, the rest through the input method, as
+// Japanese text is.
+void Type(QWidget *box, const QString &text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClicks(box, QString(c));
+      continue;
+    }
+    QInputMethodEvent typed;
+    typed.setCommitString(QString(c));
+    QApplication::sendEvent(box, &typed);
+  }
+}
+
+// The cell typed into as a user does: opened for editing, its text replaced, Return.
+void TypeInto(QTableWidget *list, int row, int column, const QString &text) {
+  list->setCurrentCell(row, column);
+  list->editItem(list->item(row, column));
+  for (QLineEdit *editor : list->viewport()->findChildren<QLineEdit *>()) {
+    if (!editor->isVisible()) continue;  // one closed before, not deleted yet
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    Type(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+  }
+  // Return hands the text to the cell once the event loop comes round.
+  QTRY_COMPARE(list->item(row, column)->text(), text);
+}
+
+QStringList NamesOf(const QStringList &specs) {
+  QStringList names;
+  for (const QString &s : specs) names << s.section(QLatin1Char('|'), 0, 0);
+  return names;
+}
+
+// The clock dialog's double, made before the window that is handed it.
+struct ClockScript {
+  RecordingClocks clocks;
+};
+
+struct Window : ClockScript, rbtest::LoadedWindow {
+  Window() : LoadedWindow(rbtest::BuildReader(), {}, &clocks) { w.Form_Shown(); }
+
+  // "fields", "perday", "taken", "companions": the numbering menu's checks.
+  void choose(const QString &menu) {
+    w.Bangou->Item(menu.contains(QLatin1String("taken")) ? 1 : 0)->trigger();
+    const auto set = [&](QAction *item, const char *word) {
+      if (item->isChecked() != menu.contains(QLatin1String(word))) item->trigger();
+    };
+    set(w.BangouRaw, "companions");
+    set(w.BangouDateFields, "fields");
+    set(w.BangouPerDay, "perday");
+  }
+
+  // The clock dialog asked for on the right list and answered: "camera=+1:00:00" typed, or
+  // "camera@picture=2024-05-01 10:01:00" set from a picture.
+  void setClocks(const QStringList &settings) {
+    QList<RecordingClocks::Setting> script;
+    for (const QString &s : settings) {
+      // The value after the last "=": a camera's name may hold one.
+      const QString camera = s.section(QLatin1Char('='), 0, -2), value = s.section(QLatin1Char('='), -1);
+      if (camera.contains(QLatin1Char('@')))
+        script << RecordingClocks::fromPicture(camera.section(QLatin1Char('@'), 0, 0),
+                                               camera.section(QLatin1Char('@'), 1), Local(value));
+      else
+        script << RecordingClocks::typed(camera, value);
+    }
+    clocks.answerNext(script);
+    w.BangouClocks->trigger();
+  }
+
+  // "select|head|start|digits[|tail]", then 変換.
+  void rename(const QString &how) {
+    const QStringList p = how.split(QLatin1Char('|'));
+    w.Files2.Refresh();
+    selectInFile2(p[0]);
+    numbering(p[1], p[2], p[3]);
+    w.TextRear->setText(p.value(4));
+    QTest::mouseClick(w.CmdRename, Qt::LeftButton);
+  }
+};
+
+QString Setting(const QString &key) {
+  QSettings s(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"));
+  return s.value(key).toString();
+}
+void SetSetting(const QString &key, const QString &value) {
+  QSettings s(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"));
+  s.setValue(key, value);
+}
+
+const QString NoDay = S("日ごとに番号を振り直すには、ヘッドかテイルに {DD} などの日付が要ります。");
+
+// Two cameras in one folder, the Nikon's clock an hour behind: only set right do their
+// pictures interleave.
+const QStringList TwoCameras = L({"IMG_0001.jpg|t:2024:05:01 10:00:00|Canon|Canon EOS R5|012345",
+                                  "IMG_0002.jpg|t:2024:05:01 10:02:00|Canon|Canon EOS R5|012345",
+                                  "DSC_0001.jpg|t:2024:05:01 09:01:00|NIKON CORPORATION|NIKON Z 9",
+                                  "DSC_0002.jpg|t:2024:05:01 09:03:00|NIKON CORPORATION|NIKON Z 9"});
+const QString Nikon = S("NIKON Z 9");
+const QString Canon = S("Canon EOS R5（製造番号 012345）");
 
 }  // namespace
 
@@ -101,306 +218,470 @@ class TestDateNames : public QObject {
   Q_OBJECT
 
  private slots:
-  // The names and numbers a plan gives, and what it refuses before the first change.
-  void plan_data() {
-    QTest::addColumn<QStringList>("files");
-    QTest::addColumn<QString>("head");
-    QTest::addColumn<QString>("tail");
-    QTest::addColumn<QString>("flags");  // "fields", "perday", "taken"
-    QTest::addColumn<QStringList>("finals");
-    QTest::addColumn<int>("nextStart");  // 0: none
+  void init() {
+    rbtest::ClearStoredFolders();
+    QDir(rb::platform::stateFolder()).removeRecursively();
+  }
+
+  // ---- the renames ----
+
+  void rename_data() {
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("clocks");  // set through the dialog before the run
+    QTest::addColumn<QString>("how");         // "select|head|start|digits[|tail]"
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("message");  // the one message shown, or empty
+    QTest::addColumn<QString>("next");     // the start number box afterwards
+    const QStringList none;
     const QStringList twoDays =
-        L({"a.jpg*|2024-05-01 10:00:00|t|EOS R5", "b.jpg*|2024-05-02 09:30:15|d|EOS R5"});
-    QTest::newRow("fields off: braces kept as typed")
-        << twoDays << S("{YYYY}{MM}{DD}_") << S("_{カメラ}") << S("")
-        << L({"a.jpg>{YYYY}{MM}{DD}_001_{カメラ}.jpg#1", "b.jpg>{YYYY}{MM}{DD}_002_{カメラ}.jpg#2"}) << 3;
-    QTest::newRow("fields in the head and the tail")
-        << twoDays << S("{YYYY}{MM}{DD}_") << S("_{hh}{mm}{ss}_{カメラ}") << S("fields")
-        << L({"a.jpg>20240501_001_100000_EOS R5.jpg#1", "b.jpg>20240502_002_093015_EOS R5.jpg#2"}) << 3;
-    QTest::newRow("short year, dashes, an unknown field and braces that close nothing")
-        << twoDays << S("{YY}-{MM}-{DD} {yyyy}{x") << S("{DD}}{") << S("fields")
-        << L({"a.jpg>24-05-01 {yyyy}{x00101}{.jpg#1", "b.jpg>24-05-02 {yyyy}{x00202}{.jpg#2"}) << 3;
-    QTest::newRow("a brace before a field") << L({"a.jpg*|2024-05-01 10:00:00"}) << S("{{YYYY}}") << S("")
-                                            << S("fields") << L({"a.jpg>{2024}001.jpg#1"}) << 2;
-    QTest::newRow("the camera: a slash, none, a model of spaces")
-        << L({"a.jpg*|2024-05-01 10:00:00|t|EOS 5D/Mark IV", "b.jpg*|2024-05-01 11:00:00|m",
-              "c.jpg*|2024-05-01 12:00:00|t|   "})
-        << S("{カメラ}_") << S("") << S("fields")
-        << L({"a.jpg>EOS 5D_Mark IV_001.jpg#1", "b.jpg>不明_002.jpg#2", "c.jpg>不明_003.jpg#3"}) << 4;
-    QTest::newRow("the camera on FAT: what FAT refuses as _ too")
-        << L({"@fat", "a.jpg*|2024-05-01 10:00:00|t|X:1 <Pro>?"}) << S("{カメラ}") << S("") << S("fields")
-        << L({"a.jpg>X_1 _Pro__001.jpg#1"}) << 2;
-    QTest::newRow("a picture without metadata: its modified time")
-        << L({"a.jpg*|2023-12-31 23:59:59|m", "b.jpg*|2024-01-01 00:00:00|u"}) << S("{YYYY}{MM}{DD}_")
-        << S("") << S("fields") << L({"a.jpg>20231231_001.jpg#1", "b.jpg>20240101_002.jpg#2"}) << 3;
-    QTest::newRow("a companion takes its picture's date, camera and number")
-        << L({"a.jpg*|2024-05-01 10:00:00|t|R5", "~a.CR2|2020-01-01 00:00:00|m",
-              "b.jpg*|2024-05-03 08:00:00|t|Z9"})
-        << S("{MM}{DD}_{カメラ}_") << S("") << S("fields perday")
-        << L({"a.jpg>0501_R5_001.jpg#1", "a.CR2>0501_R5_001.CR2#1", "b.jpg>0503_Z9_001.jpg#1"}) << 2;
-    QTest::newRow("per day, in date order: each day from the start number")
-        << L({"a.jpg*|2024-05-01 10:00:00", "b.jpg*|2024-05-01 11:00:00", "c.jpg*|2024-05-02 08:00:00",
-              "d.jpg*|2024-05-03 07:00:00", "e.jpg*|2024-05-03 23:59:59"})
-        << S("{YYYY}{MM}{DD}_") << S("") << S("fields perday")
-        << L({"a.jpg>20240501_001.jpg#1", "b.jpg>20240501_002.jpg#2", "c.jpg>20240502_001.jpg#1",
-              "d.jpg>20240503_001.jpg#1", "e.jpg>20240503_002.jpg#2"})
-        << 3;
-    QTest::newRow("per day, by name: each day counts on where it left off")
-        << L({"a.jpg*|2024-05-02 10:00:00", "b.jpg*|2024-05-01 10:00:00", "c.jpg*|2024-05-02 11:00:00"})
-        << S("{DD}-") << S("") << S("fields perday")
-        << L({"a.jpg>02-001.jpg#1", "b.jpg>01-001.jpg#1", "c.jpg>02-002.jpg#2"}) << 3;
-    QTest::newRow("per day, some selected: the others keep their names and take no number")
-        << L({"a.jpg*|2024-05-01 10:00:00", "b.jpg|2024-05-01 11:00:00", "c.jpg*|2024-05-01 12:00:00"})
-        << S("{DD}_") << S("") << S("fields perday") << L({"a.jpg>01_001.jpg#1", "c.jpg>01_002.jpg#2"}) << 3;
-    QTest::newRow("per day, a day in the tail only")
-        << L({"a.jpg*|2024-05-01 10:00:00", "b.jpg*|2024-05-02 10:00:00"}) << S("trip") << S("_{DD}")
-        << S("fields perday") << L({"a.jpg>trip001_01.jpg#1", "b.jpg>trip001_02.jpg#1"}) << 2;
-    QTest::newRow("per day without a day in the name: refused")
-        << twoDays << S("{YYYY}{MM}_") << S("{hh}") << S("fields perday")
-        << L({"failure: 日ごとに番号を振り直すには、ヘッドかテイルに {DD} などの日付が要ります。"}) << 0;
-    QTest::newRow("per day with the fields off: refused")
-        << twoDays << S("{YYYY}{MM}{DD}_") << S("") << S("perday")
-        << L({"failure: "
-              "日ごとに番号を振り直すには、番号設定の「日時を名前に入れる」も要ります。名前に日付がないと、"
-              "どの日の最初のファイルも同じ名前になります。"})
-        << 0;
-    QTest::newRow("per day, the same day of two months without the month: the names clash")
-        << L({"a.jpg*|2024-05-01 10:00:00", "b.jpg*|2024-06-01 10:00:00"}) << S("{DD}_") << S("")
-        << S("fields perday")
-        << L({"failure: "
-              "「a.jpg」と「b.jpg」が同じ新しい名前「01_001.jpg」になるため、変換できません。名前は一つも変更"
-              "していません"})
-        << 0;
-    QTest::newRow("fields that make a name too long: refused, naming the file")
-        << QStringList{S("a.jpg*|2024-05-01 10:00:00|t|") + QString(250, QLatin1Char('M')),
-                       S("b.jpg*|2024-05-01 11:00:00|t|R5")}
-        << S("{カメラ}") << S("_{YYYY}") << S("fields")
-        << QStringList{S("failure: 「a.jpg」を「") + QString(250, QLatin1Char('M')) +
-                       S("001_2024.jpg」という名前に変更できません：名前が長すぎます（262 "
-                         "バイト。この場所のファイル"
-                         "名は 255 バイトまでです）。名前は一つも変更していません")}
-        << 0;
-    QTest::newRow("a name the fields make that another entry holds: refused")
-        << L({"a.jpg*|2024-05-01 10:00:00", "=0501_001.jpg"}) << S("{MM}{DD}_") << S("") << S("fields")
-        << L({"failure: "
-              "「a.jpg」の新しい名前「0501_001.jpg」と同じ名前のファイルがすでにあります。名前は一つも変更"
-              "していません"})
-        << 0;
+        L({"a.jpg|t:2024:05:01 10:00:00", "b.jpg|t:2024:05:02 11:30:45", "c.jpg|d:2024:05:02 12:00:00"});
+    QTest::newRow("fields in the head")
+        << twoDays << S("fields") << none << S("all|{YYYY}{MM}{DD}_|1|3")
+        << L({"20240501_001.jpg=a.jpg", "20240502_002.jpg=b.jpg", "20240502_003.jpg=c.jpg"}) << QString()
+        << S("4");
+    QTest::newRow("fields in the tail, some selected")
+        << twoDays << S("fields") << none << S("a.jpg,b.jpg|trip|1|2|_{YY}{MM}{DD}-{hh}{mm}{ss}")
+        << L({"trip01_240501-100000.jpg=a.jpg", "trip02_240502-113045.jpg=b.jpg", "c.jpg"}) << QString()
+        << S("3");
+    QTest::newRow("the menu off: braces kept as typed")
+        << twoDays << QString() << none << S("all|{YYYY}{MM}{DD}_|1|1|_{カメラ}")
+        << L({"{YYYY}{MM}{DD}_1_{カメラ}.jpg=a.jpg", "{YYYY}{MM}{DD}_2_{カメラ}.jpg=b.jpg",
+              "{YYYY}{MM}{DD}_3_{カメラ}.jpg=c.jpg"})
+        << QString() << S("4");
+    QTest::newRow("an unknown field stays as typed")
+        << twoDays << S("fields") << none << S("a.jpg|{foo}{DD}-|7|1|{Date}")
+        << L({"{foo}01-7{Date}.jpg=a.jpg", "b.jpg", "c.jpg"}) << QString() << S("8");
+    QTest::newRow("the camera: a slash in the model, a picture without one")
+        << L({"a.jpg|t:2024:05:01 10:00:00|Canon|EOS 5D/Mark IV", "b.jpg|t:2024:05:01 11:00:00|Canon|"})
+        << S("fields") << none << S("all|{カメラ}_|1|3")
+        << L({"EOS 5D_Mark IV_001.jpg=a.jpg", "不明_002.jpg=b.jpg"}) << QString() << S("3");
+    QTest::newRow("no EXIF: the modified time")
+        << L({"a.jpg|m:2023-12-31 22:15:00", "b.jpg|t:2024:01:01 08:00:00"}) << S("fields taken") << none
+        << S("all|{YYYY}{MM}{DD}-{hh}{mm}_|1|1")
+        << L({"20231231-2215_1.jpg=a.jpg", "20240101-0800_2.jpg=b.jpg"}) << QString() << S("3");
+    QTest::newRow("per day across three days, in place, new names crossing the old")
+        << L({"20240501_002.jpg|t:2024:05:01 09:00:00", "20240501_001.jpg|t:2024:05:01 10:00:00",
+              "x.jpg|t:2024:05:02 08:00:00", "w.jpg|t:2024:05:02 09:00:00", "y.jpg|t:2024:05:03 07:00:00",
+              "z.jpg|t:2024:05:03 08:00:00", "v.jpg|t:2024:05:03 09:00:00"})
+        << S("fields perday taken") << none << S("all|{YYYY}{MM}{DD}_|1|3")
+        << L({"20240501_001.jpg=20240501_002.jpg", "20240501_002.jpg=20240501_001.jpg",
+              "20240502_001.jpg=x.jpg", "20240502_002.jpg=w.jpg", "20240503_001.jpg=y.jpg",
+              "20240503_002.jpg=z.jpg", "20240503_003.jpg=v.jpg"})
+        << QString() << S("4");
+    QTest::newRow("per day by name: each day counts on where it left off")
+        << L({"a.jpg|t:2024:05:02 10:00:00", "b.jpg|t:2024:05:01 10:00:00", "c.jpg|t:2024:05:02 09:00:00"})
+        << S("fields perday") << none << S("all|{MM}{DD}-|5|2")
+        << L({"0502-05.jpg=a.jpg", "0501-05.jpg=b.jpg", "0502-06.jpg=c.jpg"}) << QString() << S("7");
+    QTest::newRow("per day, the companions with their pictures")
+        << L({"a.jpg|t:2024:05:01 10:00:00", "a.CR2", "a.jpg.xmp", "b.jpg|t:2024:05:02 10:00:00", "b.NEF"})
+        << S("fields perday taken companions") << none << S("all|{YYYY}{MM}{DD}_|1|3")
+        << L({"20240501_001.jpg=a.jpg", "20240501_001.CR2=a.CR2", "20240501_001.jpg.xmp=a.jpg.xmp",
+              "20240502_001.jpg=b.jpg", "20240502_001.NEF=b.NEF"})
+        << QString() << S("2");
+    QTest::newRow("per day without a day field: refused, nothing renamed")
+        << twoDays << S("fields perday taken") << none << S("all|{YYYY}{MM}_|1|3") << NamesOf(twoDays)
+        << NoDay << S("1");
+    QTest::newRow("two cameras, their clocks as they were")
+        << TwoCameras << S("taken") << none << S("all|p|1|1")
+        << L({"p1.jpg=DSC_0001.jpg", "p2.jpg=DSC_0002.jpg", "p3.jpg=IMG_0001.jpg", "p4.jpg=IMG_0002.jpg"})
+        << QString() << S("5");
+    QTest::newRow("two cameras interleaved once one is set right by +1:00:00")
+        << TwoCameras << S("taken") << QStringList{Nikon + S("=+1:00:00")} << S("all|p|1|1")
+        << L({"p1.jpg=IMG_0001.jpg", "p2.jpg=DSC_0001.jpg", "p3.jpg=IMG_0002.jpg", "p4.jpg=DSC_0002.jpg"})
+        << QString() << S("5");
+    QTest::newRow("a correction set from a picture: the order and the names' times")
+        << TwoCameras << S("fields taken") << QStringList{Nikon + S("@DSC_0002.jpg=2024-05-01 10:03:00")}
+        << S("all|{hh}{mm}_|1|1")
+        << L({"1000_1.jpg=IMG_0001.jpg", "1001_2.jpg=DSC_0001.jpg", "1002_3.jpg=IMG_0002.jpg",
+              "1003_4.jpg=DSC_0002.jpg"})
+        << QString() << S("5");
+    QTest::newRow("a correction across midnight moves the day and its numbers")
+        << L({"a.jpg|t:2024:05:01 23:30:00|Canon|R5", "b.jpg|t:2024:05:02 08:00:00|Sony|A7"})
+        << S("fields perday taken") << L({"Canon R5=+1:00:00"}) << S("all|{MM}{DD}_|1|2")
+        << L({"0502_01.jpg=a.jpg", "0502_02.jpg=b.jpg"}) << QString() << S("3");
+    QTest::newRow("two bodies of one model told apart by their serials")
+        << L({"a.jpg|t:2024:05:01 10:00:00|Canon|R5|111", "b.jpg|t:2024:05:01 10:30:00|Canon|R5|222",
+              "c.jpg|t:2024:05:01 11:00:00|Canon|R5|111"})
+        << S("taken") << L({"Canon R5（製造番号 222）=-1:00:00"}) << S("all|p|1|1")
+        << L({"p1.jpg=b.jpg", "p2.jpg=a.jpg", "p3.jpg=c.jpg"}) << QString() << S("4");
   }
 
-  void plan() {
-    QFETCH(QStringList, files);
-    QFETCH(QString, head);
-    QFETCH(QString, tail);
-    QFETCH(QString, flags);
-    QFETCH(QStringList, finals);
-    QFETCH(int, nextStart);
-    const RenameRequest r = Request(files, head, tail, flags);
-    const rb::rename::RenamePlan plan = rb::rename::PlanRename(r);
-    QCOMPARE(Finals(r, plan), finals);
-    QCOMPARE(plan.nextStart.value_or(0), nextStart);
-    // Every file selected: the same names through the temporary ones.
-    if (plan.mode == rb::rename::RenameMode::TwoPhase && !plan.failure) {
-      int temporary = 0;
-      for (const rb::rename::RenameStep &s : plan.steps)
-        temporary += s.kind == rb::rename::RenameStep::Kind::ToTemporary ? 1 : 0;
-      QCOMPARE(temporary, int(finals.size()));
+  void rename() {
+    QFETCH(QStringList, pictures);
+    QFETCH(QString, menu);
+    QFETCH(QStringList, clocks);
+    QFETCH(QString, how);
+    QFETCH(QStringList, after);
+    QFETCH(QString, message);
+    QFETCH(QString, next);
+    TestDir dir;
+    Made made;
+    MakePictures(dir, pictures, made);
+    Window win;
+    win.choose(menu);
+    win.w.SetRightFolder(dir.path());
+    if (!clocks.isEmpty()) win.setClocks(clocks);
+    QCOMPARE(win.clocks.faults(), QStringList());
+    win.rename(how);
+    QCOMPARE(win.messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    VerifyPictures(dir, made, after);
+    QCOMPARE(win.w.TextKaishibangou->Text(), next);
+    if (!message.isEmpty()) return;
+    // The journal knows the run by its names: every file back under its own.
+    win.messages.answerNext(S("undo"), rb::Captions::Yes);
+    win.w.FileUndo->trigger();
+    VerifyPictures(dir, made, NamesOf(pictures));
+  }
+
+  // ---- the menu and its settings ----
+
+  // Stored by the two exits that store the folders, not by the close box; a value missing
+  // or garbage reads as off.
+  void checksRemembered_data() {
+    QTest::addColumn<QString>("stored");  // "DateFields,NumberPerDay" before the start; "-" none
+    QTest::addColumn<bool>("startsOn");   // both
+    QTest::addColumn<QString>("way");     // how the program is left after checking both
+    QTest::addColumn<QString>("after");   // stored afterwards
+    QTest::newRow("first start, 終了") << "-" << false << "button"
+                                       << "1,1";
+    QTest::newRow("first start, 終了(&X)") << "-" << false << "menu"
+                                           << "1,1";
+    QTest::newRow("first start, close box") << "-" << false << "close"
+                                            << ",";
+    QTest::newRow("stored on, close box keeps them") << "1,1" << true << "close"
+                                                     << "1,1";
+    QTest::newRow("garbage reads as off") << "yes,on" << false << "close"
+                                          << "yes,on";
+  }
+
+  void checksRemembered() {
+    QFETCH(QString, stored);
+    QFETCH(bool, startsOn);
+    QFETCH(QString, way);
+    QFETCH(QString, after);
+    if (stored != QLatin1String("-")) {
+      SetSetting(S("setting/DateFields"), stored.section(QLatin1Char(','), 0, 0));
+      SetSetting(S("setting/NumberPerDay"), stored.section(QLatin1Char(','), 1));
     }
-  }
-
-  // The numbers of a long run per day against the 16 bits and the notice: each day starts
-  // again, a day past 32767 is refused at its file, the notice follows the run counted
-  // through, and the next start number follows the last file of the last day.
-  void perDayNumbers_data() {
-    QTest::addColumn<QString>("start");
-    QTest::addColumn<QList<int>>("perDay");  // pictures of each day, in date order
-    QTest::addColumn<QString>("numbers");    // of the first and last picture of each day, "!" notice
-    QTest::addColumn<QString>("failure");    // a part of it, or empty
-    QTest::addColumn<int>("nextStart");
-    QTest::newRow("three days, long runs: the notice from the 51st picture of the run")
-        << S("1") << QList<int>{30, 30, 30} << S("1-30 1-30! 1!-30!") << QString() << 31;
-    QTest::newRow("from 50") << S("50") << QList<int>{2, 1} << S("50-51! 50!-50!") << QString() << 51;
-    QTest::newRow("from 0 and below") << S("-1") << QList<int>{3, 1} << S("-1-1 -1--1") << QString() << 0;
-    QTest::newRow("each day at 32767")
-        << S("32767") << QList<int>{1, 1} << S("32767!-32767! 32767!-32767!") << S("32767 の次の番号") << 0;
-    QTest::newRow("a day past 32767: refused at its second picture")
-        << S("32767") << QList<int>{1, 2} << QString() << S("「p2-2.jpg」の番号が 32767 を超える") << 0;
-  }
-
-  void perDayNumbers() {
-    QFETCH(QString, start);
-    QFETCH(QList<int>, perDay);
-    QFETCH(QString, numbers);
-    QFETCH(QString, failure);
-    QFETCH(int, nextStart);
-    QStringList files;
-    for (int day = 0; day < perDay.size(); ++day)
-      for (int k = 1; k <= perDay[day]; ++k)
-        files << S("p%1-%2.jpg*|2024-05-%3 %4:%5:00")
-                     .arg(day + 1)
-                     .arg(k)
-                     .arg(day + 1, 2, 10, QLatin1Char('0'))
-                     .arg(8 + k / 60, 2, 10, QLatin1Char('0'))
-                     .arg(k % 60, 2, 10, QLatin1Char('0'));
-    RenameRequest r = Request(files, S("{MM}{DD}_"), QString(), S("fields perday taken"));
-    r.startText = start;
-    const rb::rename::RenamePlan plan = rb::rename::PlanRename(r);
-    QCOMPARE(plan.nextStart.value_or(0), nextStart);
-    if (!failure.isEmpty()) {
-      QVERIFY(plan.failure);
-      QVERIFY2(plan.failure->description().contains(failure), qPrintable(plan.failure->description()));
+    {
+      Window win;
+      rb::MainFormRenbanker &w = win.w;
+      QCOMPARE(w.BangouDateFields->isChecked(), startsOn);
+      QCOMPARE(w.BangouPerDay->isChecked(), startsOn);
+      win.choose(S("fields perday"));
+      if (way == QLatin1String("button"))
+        QTest::mouseClick(w.CmdSyuryou, Qt::LeftButton);
+      else if (way == QLatin1String("menu"))
+        w.FileEnd->trigger();
+      else
+        w.close();
+      QVERIFY(!w.isVisible());
+      QCOMPARE(win.messages.texts(), QStringList());
     }
-    if (numbers.isEmpty()) {
-      QVERIFY(plan.steps.empty());
-      return;
+    QCOMPARE(Setting(S("setting/DateFields")) + QLatin1Char(',') + Setting(S("setting/NumberPerDay")), after);
+    Window next;
+    QCOMPARE(next.w.BangouDateFields->isChecked(), after == QLatin1String("1,1"));
+    QCOMPARE(next.w.BangouPerDay->isChecked(), after == QLatin1String("1,1"));
+  }
+
+  // The head box takes room for the fields while they are on; off again, it keeps what it
+  // holds and takes no more, and RESET brings back its 15 characters.
+  void headRoomForTheFields() {
+    Window win;
+    rb::MainFormRenbanker &w = win.w;
+    const QString head = S("{YYYY}-{MM}-{DD} 旅行 ");
+    Type(w.TextFileHead, head);
+    QCOMPARE(w.TextFileHead->Text(), head.left(15));
+    w.TextFileHead->clear();
+    win.choose(S("fields"));
+    Type(w.TextFileHead, head);
+    QCOMPARE(w.TextFileHead->Text(), head);
+    win.choose(QString());
+    QCOMPARE(w.TextFileHead->Text(), head);
+    Type(w.TextFileHead, S("x"));
+    QCOMPARE(w.TextFileHead->Text(), head);
+    QTest::mouseClick(w.CmdKaishibanReset, Qt::LeftButton);
+    Type(w.TextFileHead, head);
+    QCOMPARE(w.TextFileHead->Text(), head.left(15));
+  }
+
+  // ---- the cameras' clocks ----
+
+  // The dialog lists each camera of the right list's files once (by maker, model and
+  // serial) with its pictures and the first and last date it took, through the readers.
+  void dialogListsTheCameras() {
+    TestDir dir;
+    Made made;
+    MakePictures(dir,
+                 L({"a.jpg|t:2024:05:01 10:00:00|Canon|Canon EOS R5|012345",
+                    "b.jpg|d:2024:04:30 09:00:00|Canon|Canon EOS R5|012345", "c.jpg|m:2024-06-01 10:00:00",
+                    "d.jpg|t:2024:05:03 12:00:00|NIKON CORPORATION|NIKON Z 9",
+                    "e.jpg|t:2024:05:04 12:00:00|Canon|Canon EOS R5"}),
+                 made);
+    Window win;
+    win.w.SetRightFolder(dir.path());
+    win.clocks.cancelNext();
+    win.w.BangouClocks->trigger();
+    QCOMPARE(win.clocks.faults(), QStringList());
+    QCOMPARE(win.clocks.asked.size(), 1);
+    const rb::rename::ClockRequest &asked = win.clocks.asked[0];
+    QCOMPARE(RecordingClocks::rows(asked),
+             L({"Canon EOS R5: 1", "Canon EOS R5（製造番号 012345）: 2", "NIKON Z 9: 1"}));
+    const rb::rename::CameraRow &r5 = asked.files.cameras[1];
+    QCOMPARE(r5.camera.serial, S("012345"));
+    QCOMPARE(rb::rename::DateText(*r5.firstNs), S("2024/04/30 09:00:00"));
+    QCOMPARE(rb::rename::DateText(*r5.lastNs), S("2024/05/01 10:00:00"));
+    QVERIFY(asked.corrections.empty());
+    QCOMPARE(win.messages.texts(), QStringList());
+    // Cancelled, nothing is stored.
+    QVERIFY(!QSettings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"))
+                 .childGroups()
+                 .contains(S("clock")));
+    // A folder of pictures without a camera has nothing to set right, and says so.
+    TestDir plain;
+    MakePictures(plain, L({"x.jpg|m:2024-06-01 10:00:00"}), made);
+    win.w.SetRightFolder(plain.path());
+    win.w.BangouClocks->trigger();
+    QCOMPARE(win.clocks.asked.size(), 1);
+    QCOMPARE(
+        win.messages.texts(),
+        QStringList{S("右の一覧のファイルには、撮ったカメラ（メーカーや機種）を記録した写真がありません。")});
+  }
+
+  // What cannot be taken is told, naming the camera, and the corrections stay as they were.
+  void dialogRefusals_data() {
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a correction that is no time")
+        << QStringList{Nikon + S("=+1 hour")}
+        << S("「NIKON Z 9」の時計のずれ「+1 hour」を読めません（±[日数] 時:分:秒 の形で入力して"
+             "ください。例：+1:00:00、-0:00:30、+2 03:00:00。36500 日までです）。時計合わせは変えていません");
+    QTest::newRow("a picture of another camera")
+        << QStringList{Nikon + S("@IMG_0001.jpg=2024-05-01 10:00:00")}
+        << S("「IMG_0001.jpg」は「NIKON Z 9」の撮影日時を持つ写真ではないため、時計合わせに使えません。"
+             "時計合わせは変えていません");
+  }
+
+  void dialogRefusals() {
+    QFETCH(QStringList, settings);
+    QFETCH(QString, message);
+    TestDir dir;
+    Made made;
+    MakePictures(dir, TwoCameras, made);
+    Window win;
+    win.w.SetRightFolder(dir.path());
+    win.setClocks({Canon + S("=-0:00:30")});
+    win.setClocks(settings);
+    QCOMPARE(win.clocks.faults(), QStringList());
+    QCOMPARE(win.messages.texts(), QStringList{message});
+    QCOMPARE(win.w.state.Clocks.size(), size_t(1));
+    QCOMPARE(win.w.state.Clocks.begin()->second, qint64(-30));
+    QCOMPARE(QSettings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"))
+                 .value(S("clock/") + QString::fromLatin1(QByteArray("Canon").toHex()) + QLatin1Char('_') +
+                        QString::fromLatin1(QByteArray("Canon EOS R5").toHex()) + QLatin1Char('_') +
+                        QString::fromLatin1(QByteArray("012345").toHex()))
+                 .toString(),
+             S("-30"));
+  }
+
+  // Stored by camera when the dialog is left with OK, whatever ends the program; read at
+  // the next start, odd characters in the maker, model and serial included.
+  void correctionsRememberedAcrossARestart() {
+    const std::string make = "Ca/non [x]=1;%", model = "Z\\9 \"q\",a#b", serial = "#1 /2";
+    TestDir dir;
+    Made made;
+    MakePictures(
+        dir,
+        L({"IMG_0001.jpg|t:2024:05:01 10:00:00|Canon|R5", "IMG_0002.jpg|t:2024:05:01 10:02:00|Canon|R5"}),
+        made);
+    // The second camera's pictures, its names odd.
+    quint32 seed = 100;
+    for (const auto &[name, taken] : {std::pair{"DSC_0001.jpg", "2024:05:01 09:01:00"},
+                                      std::pair{"DSC_0002.jpg", "2024:05:01 09:03:00"}}) {
+      const QByteArray content = rbtest::jpegWithExif(
+          rbtest::smallJpeg(++seed), {.original = taken, .make = make, .model = model, .serial = serial});
+      dir.write(S(name), content);
+      made.contents.insert(S(name), content);
     }
-    QStringList got;
-    std::vector<const rb::rename::RenameStep *> finals;
-    for (const rb::rename::RenameStep &s : plan.steps)
-      if (s.kind == rb::rename::RenameStep::Kind::ToFinal) finals.push_back(&s);
-    size_t at = 0;
-    const auto shown = [](const rb::rename::RenameStep *s) {
-      return QString::number(s->number) + (s->showsNotice ? S("!") : QString());
-    };
-    for (const int count : perDay) {
-      got << shown(finals[at]) + QLatin1Char('-') + shown(finals[at + size_t(count) - 1]);
-      at += size_t(count);
+    const rb::rename::CameraId odd{QString::fromStdString(make), QString::fromStdString(model),
+                                   QString::fromStdString(serial)};
+    {
+      Window win;
+      win.w.SetRightFolder(dir.path());
+      win.setClocks({rb::rename::CameraText(odd) + S("=+1:00:00"), S("Canon R5=0:00:10")});
+      QCOMPARE(win.clocks.faults().join(QLatin1Char('\n')), QString());
+      QCOMPARE(win.messages.texts(), QStringList());
+      win.w.close();  // the close box stores no folders, but the dialog's OK stored these
     }
-    QCOMPARE(got.join(QLatin1Char(' ')), numbers);
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"));
+    store.beginGroup(S("clock"));
+    QCOMPARE(store.childKeys().size(), 2);
+    for (const QString &key : store.childKeys())
+      QVERIFY2(QRegularExpression(S("^[0-9a-f]*_[0-9a-f]*_[0-9a-f]*$")).match(key).hasMatch(),
+               qPrintable(key));
+    store.endGroup();
+
+    Window win;
+    QCOMPARE(win.w.state.Clocks.size(), size_t(2));
+    QCOMPARE(win.w.state.Clocks.at(odd), qint64(3600));
+    win.choose(S("taken"));
+    win.w.SetRightFolder(dir.path());
+    win.rename(S("all|p|1|1"));
+    QCOMPARE(win.messages.texts(), QStringList());
+    VerifyPictures(
+        dir, made,
+        L({"p1.jpg=IMG_0001.jpg", "p2.jpg=DSC_0001.jpg", "p3.jpg=IMG_0002.jpg", "p4.jpg=DSC_0002.jpg"}));
+    // The dialog opens on them; a correction set back to none leaves the store.
+    win.setClocks({rb::rename::CameraText(odd) + S("=0:00:00")});
+    QCOMPARE(win.clocks.asked.last().corrections.at(odd), qint64(3600));
+    QCOMPARE(win.w.state.Clocks.size(), size_t(1));
+    store.sync();
+    store.beginGroup(S("clock"));
+    QCOMPARE(store.childKeys().size(), 1);
   }
 
-  // A plan that shows every refusal (the preview's) checks its steps one by one: the numbers
-  // there are the days' too.
-  void perDayNumbersWhereThePreviewShowsARefusal() {
-    RenameRequest r =
-        Request(L({"a.jpg*|2024-05-01 10:00:00", "b.jpg*|2024-05-01 11:00:00", "c.jpg*|2024-05-02 10:00:00",
-                   "d.jpg*|2024-05-02 11:00:00", "=0502_002.jpg"}),
-                S("{MM}{DD}_"), QString(), S("fields perday"));
-    const rb::rename::RenamePlan plan = rb::rename::PlanRename(r, rb::rename::Refusals::CollectAll);
-    QCOMPARE(plan.refusals.size(), size_t(1));
-    QCOMPARE(plan.refusals[0].listIndex, 3);
-    QStringList got = Finals(r, plan);
-    got.removeLast();  // the failure
-    QCOMPARE(got, L({"a.jpg>0501_001.jpg#1", "b.jpg>0501_002.jpg#2", "c.jpg>0502_001.jpg#1",
-                     "d.jpg>0502_002.jpg#2"}));
+  // The real dialog behind the window's own seam: the correction typed into a camera's
+  // cell, another set from a picture in 写真から合わせる, a text that is no time told and
+  // the dialog kept open; OK takes them.
+  void realDialog() {
+    TestDir dir;
+    Made made;
+    MakePictures(dir, TwoCameras, made);
+    rbtest::RecordingMessages messages;
+    rb::MainFormRenbanker w{rb::Seams{messages, nullptr, nullptr, rbtest::BuildReader()}};
+    QVERIFY(w.Form_Load());
+    w.show();
+    w.SetRightFolder(dir.path());
+    struct Seen {
+      QStringList cells, pictures;
+      QString pictureStart, afterPicture, told;
+      bool stayed = false;
+    } seen;
+    WhenUp<rb::rename::FrmCameraClock>(&w, [&](rb::rename::FrmCameraClock *d) {
+      QTableWidget *list = d->ListCameras;
+      for (int r = 0; r < list->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < list->columnCount(); ++c) row << list->item(r, c)->text();
+        seen.cells << row.join(QLatin1Char('|'));
+      }
+      // The Canon's correction typed wrong, then OK: told, and the dialog stays.
+      TypeInto(list, 0, rb::rename::FrmCameraClock::Correction, S("+1時間"));
+      QTest::mouseClick(d->CmdOk, Qt::LeftButton);
+      seen.told = messages.texts().value(0);
+      seen.stayed = d->isVisible();
+      TypeInto(list, 0, rb::rename::FrmCameraClock::Correction, S("-0:00:30"));
+      // The Nikon set from its second picture, really taken at 10:03.
+      list->setCurrentCell(1, 0);
+      WhenUp<rb::rename::FrmPictureTime>(d, [&](rb::rename::FrmPictureTime *p) {
+        for (int i = 0; i < p->ComboPicture->count(); ++i) seen.pictures << p->ComboPicture->itemText(i);
+        p->ComboPicture->setCurrentIndex(1);
+        p->ComboPicture_Change();
+        seen.pictureStart = p->EditReally->dateTime().toString(S("yyyy-MM-dd HH:mm:ss"));
+        p->EditReally->setDateTime(Local(S("2024-05-01 10:03:00")));
+        QTest::mouseClick(p->CmdOk, Qt::LeftButton);
+      });
+      QTest::mouseClick(d->CmdFromPicture, Qt::LeftButton);
+      seen.afterPicture = list->item(1, rb::rename::FrmCameraClock::Correction)->text();
+      QTest::mouseClick(d->CmdOk, Qt::LeftButton);
+      if (d->isVisible()) d->reject();  // never leave the test hanging
+    });
+    w.BangouClocks->trigger();  // returns once the dialog is gone
+    QCOMPARE(seen.cells,
+             L({"Canon|Canon EOS R5|012345|2|2024/05/01 10:00:00|2024/05/01 10:02:00|0:00:00",
+                "NIKON CORPORATION|NIKON Z 9||2|2024/05/01 09:01:00|2024/05/01 09:03:00|0:00:00"}));
+    QVERIFY2(seen.told.startsWith(S("「Canon EOS R5（製造番号 012345）」の時計のずれ「+1時間」を読めません")),
+             qPrintable(seen.told));
+    QVERIFY(seen.stayed);
+    QCOMPARE(seen.pictures,
+             L({"DSC_0001.jpg（2024/05/01 09:01:00）", "DSC_0002.jpg（2024/05/01 09:03:00）"}));
+    QCOMPARE(seen.pictureStart, S("2024-05-01 09:03:00"));
+    QCOMPARE(seen.afterPicture, S("+1:00:00"));
+    QCOMPARE(messages.texts().size(), 1);
+    QCOMPARE(w.state.Clocks.size(), size_t(2));
+    QCOMPARE(w.state.Clocks.begin()->second, qint64(-30));
+    QCOMPARE(std::next(w.state.Clocks.begin())->second, qint64(3600));
   }
 
-  // The order of the dates taken with the corrections applied first: two cameras whose
-  // pictures interleave only once one camera's clock is set right by an hour; a modified
-  // time is the computer's clock and stays; the camera is told apart by its serial too.
-  void correctionsBeforeTheOrder() {
-    RenameRequest r = Request(
-        L({"IMG_1.jpg*|2024-05-01 10:00:00|t|R5|Canon|111", "IMG_2.jpg*|2024-05-01 10:02:00|t|R5|Canon|111",
-           "DSC_1.jpg*|2024-05-01 09:01:00|t|Z9|Nikon", "DSC_2.jpg*|2024-05-01 09:03:00|d|Z9|Nikon",
-           "IMG_3.jpg*|2024-05-01 09:30:00|t|R5|Canon|222", "n.jpg*|2024-05-01 09:59:00|m|Z9|Nikon"}),
-        S("{hh}{mm}_"), QString(), S("fields taken"));
-    r.clocks[{S("Nikon"), S("Z9"), QString()}] = 3600;
-    r.clocks[{S("Canon"), S("R5"), S("222")}] = 0;
-    rb::rename::CorrectDates(r.files, r.clocks);
-    QCOMPARE(r.files[2].taken.correction, qint64(3600));
-    QCOMPARE(r.files[3].taken.correction, qint64(3600));
-    QCOMPARE(r.files[5].taken.correction, qint64(0));
-    rb::rename::ArrangeRun(r, rb::rename::Companions::Alone);
-    const rb::rename::RenamePlan plan = rb::rename::PlanRename(r);
-    QCOMPARE(Finals(r, plan),
-             L({"IMG_3.jpg>0930_001.jpg#1", "n.jpg>0959_002.jpg#2", "IMG_1.jpg>1000_003.jpg#3",
-                "DSC_1.jpg>1001_004.jpg#4", "IMG_2.jpg>1002_005.jpg#5", "DSC_2.jpg>1003_006.jpg#6"}));
-  }
+  // ---- the preview and the help ----
 
-  void correctionText_data() {
-    QTest::addColumn<qint64>("seconds");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("an hour") << qint64(3600) << S("+1:00:00");
-    QTest::newRow("none") << qint64(0) << S("0:00:00");
-    QTest::newRow("half a minute back") << qint64(-30) << S("-0:00:30");
-    QTest::newRow("days first") << qint64(2 * 86400 + 3 * 3600 + 4 * 60 + 5) << S("+2 03:04:05");
-    QTest::newRow("a year back") << qint64(-366 * 86400) << S("-366 00:00:00");
-  }
-
-  // Shown, then read back as typed.
-  void correctionText() {
-    QFETCH(qint64, seconds);
-    QFETCH(QString, text);
-    QCOMPARE(rb::rename::CorrectionText(seconds), text);
-    QCOMPARE(rb::rename::CorrectionFromText(text), std::optional<qint64>(seconds));
-  }
-
-  void correctionTyped_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("read");
-    QTest::addColumn<qint64>("seconds");
-    QTest::newRow("empty: none") << S("") << true << qint64(0);
-    QTest::newRow("no sign, no seconds") << S("1:30") << true << qint64(5400);
-    QTest::newRow("hours past a day") << S("+25:00:00") << true << qint64(90000);
-    QTest::newRow("full width") << S("－１：００：００") << true << qint64(-3600);
-    QTest::newRow("typeset minus") << S("−0:10:00") << true << qint64(-600);
-    QTest::newRow("days with 日") << S("+1日 0:00:00") << true << qint64(86400);
-    QTest::newRow("spaces around") << S("  + 2 1:00:00 ") << true << qint64(2 * 86400 + 3600);
-    QTest::newRow("minutes past 59") << S("1:60:00") << false << qint64(0);
-    QTest::newRow("words") << S("一時間") << false << qint64(0);
-    QTest::newRow("just a number") << S("3600") << false << qint64(0);
-    QTest::newRow("past a hundred years") << S("+36501 00:00:00") << false << qint64(0);
-  }
-
-  void correctionTyped() {
-    QFETCH(QString, typed);
-    QFETCH(bool, read);
-    QFETCH(qint64, seconds);
-    QCOMPARE(rb::rename::CorrectionFromText(typed), read ? std::optional<qint64>(seconds) : std::nullopt);
-  }
-
-  // The cameras of a list's files, and the corrections the dialog's settings make of them.
-  void camerasAndTheirSettings() {
-    const RenameRequest r =
-        Request(L({"a.jpg|2024-05-01 10:00:00|t|R5|Canon|111", "b.jpg|2024-05-02 10:00:00|t|Z9|Nikon",
-                   "c.jpg|2024-04-30 10:00:00|d|R5|Canon|111", "d.jpg|2024-06-01 10:00:00|m",
-                   "e.jpg|2024-06-02 10:00:00|m|R5|Canon|111", "f.jpg|2024-05-05 10:00:00|t|R5|Canon"}),
-                QString(), QString(), QString());
-    std::vector<QString> names;
-    std::vector<rb::rename::TakenDate> dates;
-    for (const rb::rename::ListedFile &f : r.files) {
-      names.push_back(f.name);
-      dates.push_back(f.taken);
-    }
-    const rb::rename::CameraFiles files = rb::rename::CamerasOf(names, dates);
+  // Each date set right shows with its correction; the days the numbers start again at
+  // are told apart; the run it shows is the run 変換 makes.
+  void previewShowsCorrectionsAndDays() {
+    TestDir dir;
+    Made made;
+    MakePictures(
+        dir,
+        L({"DSC_0001.jpg|t:2024:05:01 09:00:03|NIKON CORPORATION|NIKON Z 9", "b.jpg|m:2024-05-01 12:00:00",
+           "c.jpg|t:2024:05:02 08:00:00|Canon|R5", "d.jpg|t:2024:05:03 08:00:00|Canon|R5"}),
+        made);
+    Window win;
+    win.choose(S("fields perday taken"));
+    win.w.SetRightFolder(dir.path());
+    win.setClocks({Nikon + S("=+1:00:00")});
+    win.selectInFile2(S("all"));
+    win.numbering(S("{MM}{DD}_"), S("1"), S("2"));
+    win.w.FilePreview->trigger();
+    QPointer<rb::rename::FrmPreview> preview = win.w.findChild<rb::rename::FrmPreview *>();
+    QVERIFY(preview);
+    const rb::rename::PreviewModel &model = preview->model();
+    using C = rb::rename::PreviewModel::Column;
     QStringList rows;
-    for (const rb::rename::CameraRow &row : files.cameras)
-      rows << S("%1: %2 pictures, %3 to %4")
-                  .arg(rb::rename::CameraText(row.camera))
-                  .arg(row.files.size())
-                  .arg(QDateTime::fromMSecsSinceEpoch(*row.firstNs / 1'000'000).toString(S("MM-dd")),
-                       QDateTime::fromMSecsSinceEpoch(*row.lastNs / 1'000'000).toString(S("MM-dd")));
-    // A modified time counts the picture, not the dates.
-    QCOMPARE(rows, L({"Canon R5: 1 pictures, 05-05 to 05-05",
-                      "Canon R5（製造番号 111）: 3 pictures, 04-30 to 05-01",
-                      "Nikon Z9: 1 pictures, 05-02 to 05-02"}));
-
-    const QDateTime really = QDateTime::fromString(S("2024-05-02 11:30:00"), S("yyyy-MM-dd HH:mm:ss"));
-    rb::rename::ClockCorrections before;
-    before[files.cameras[0].camera] = 60;
-    const rb::rename::ClockOutcome set = rb::rename::SetClocks(
-        before, files,
-        {{2, QString(), 1, really}, {1, S("-0:00:30")}, {0, S("0:00:00")}, {1, S("+0:01:00")}});
-    QVERIFY2(set.problem.isEmpty(), qPrintable(set.problem));
-    rb::rename::ClockCorrections expected;
-    expected[files.cameras[1].camera] = 60;
-    expected[files.cameras[2].camera] = 5400;
-    QVERIFY(set.corrections == expected);
-
-    const auto problem = [&](const rb::rename::ClockSetting &s) {
-      return rb::rename::SetClocks(before, files, {s}).problem;
+    for (int r = 0; r < model.rowCount(); ++r)
+      rows << model.text(r, C::OldName) + QLatin1Char('>') + model.text(r, C::NewName) + QLatin1Char(' ') +
+                  model.text(r, C::Date) + (model.startsDay(r) ? S(" (day)") : QString());
+    QCOMPARE(rows, L({"DSC_0001.jpg>0501_01.jpg 2024/05/01 10:00:03（+1:00:00） (day)",
+                      "b.jpg>0501_02.jpg 2024/05/01 12:00:00", "c.jpg>0502_01.jpg 2024/05/02 08:00:00 (day)",
+                      "d.jpg>0503_01.jpg 2024/05/03 08:00:00 (day)"}));
+    QVERIFY(!preview->ListPreview->isColumnHidden(C::Date));
+    // Every other day shaded.
+    const auto shade = [&](int r) {
+      return model.data(model.index(r, C::NewName), Qt::BackgroundRole).isValid();
     };
-    QCOMPARE(
-        problem({1, S("+1 時間")}),
-        S("「Canon R5（製造番号 111）」の時計のずれ「+1 時間」を読めません（±[日数] 時:分:秒 の形で入力して"
-          "ください。例：+1:00:00、-0:00:30、+2 03:00:00。36500 日までです）"));
-    QCOMPARE(
-        problem({1, QString(), 4, really}),
-        S("「e.jpg」は「Canon R5（製造番号 111）」の撮影日時を持つ写真ではないため、時計合わせに使えません"));
-    QCOMPARE(problem({2, QString(), 0, really}),
-             S("「a.jpg」は「Nikon Z9」の撮影日時を持つ写真ではないため、時計合わせに使えません"));
+    QVERIFY(!shade(0) && !shade(1) && shade(2) && !shade(3));
+    QVERIFY2(preview->LblSummary->text().contains(S("撮影日ごとに番号を振り直します（3 日")),
+             qPrintable(preview->LblSummary->text()));
+    QTest::mouseClick(preview->CmdHenkan, Qt::LeftButton);
+    QTRY_VERIFY(!preview);
+    VerifyPictures(
+        dir, made,
+        L({"0501_01.jpg=DSC_0001.jpg", "0501_02.jpg=b.jpg", "0502_01.jpg=c.jpg", "0503_01.jpg=d.jpg"}));
+
+    // By name with the fields, the dates are read for the names and shown.
+    win.choose(S("fields"));
+    win.selectInFile2(S("all"));
+    win.numbering(S("{MM}{DD}_"), S("1"), S("2"));
+    preview = (win.w.FilePreview->trigger(), win.w.findChild<rb::rename::FrmPreview *>());
+    QVERIFY(preview);
+    QVERIFY(!preview->ListPreview->isColumnHidden(C::Date));
+    QCOMPARE(preview->model().text(0, C::NewName), S("0501_01.jpg"));
+    preview->close();
+    // Without a day field the preview says why it cannot run, and 変換 is off.
+    win.choose(S("fields perday"));
+    win.numbering(S("x"), S("1"), S("2"));
+    preview = (win.w.FilePreview->trigger(), win.w.findChild<rb::rename::FrmPreview *>());
+    QVERIFY(preview);
+    QCOMPARE(preview->LblSummary->text(), S("このままでは変換できません：") + NoDay);
+    QVERIFY(!preview->CmdHenkan->isEnabled());
+    preview->close();
+  }
+
+  void helpListsTheFields() {
+    Window win;
+    QStringList items;
+    for (QAction *a : win.w.mnuHelp->actions()) items << a->text();
+    QCOMPARE(items, L({"バージョン情報", "キー操作(&K)", "日時の記号(&F)"}));
+    win.w.mnuDateFields->trigger();
+    QCOMPARE(win.messages.shown.size(), 1);
+    const rbtest::RecordingMessages::Shown &shown = win.messages.shown[0];
+    QCOMPARE(shown.title, S("日時の記号"));
+    QCOMPARE(shown.icon, rb::MessageIcon::None);
+    for (const char *field : {"{YYYY}\t年", "{YY}\t年", "{MM}\t月", "{DD}\t日", "{hh}\t時", "{mm}\t分",
+                              "{ss}\t秒", "{カメラ}\tカメラの機種"})
+      QVERIFY2(shown.text.contains(S(field)), field);
+    QVERIFY(shown.text.contains(S("20240501_001.jpg")));
   }
 };
 
-QTEST_GUILESS_MAIN(TestDateNames)
+RBTEST_MAIN(TestDateNames)
 #include "test_datenames.moc"

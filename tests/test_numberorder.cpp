@@ -163,10 +163,14 @@ class TestNumberOrder : public QObject {
     QCOMPARE(titles.at(at + 1), S("ヘルプ(&H)"));
     QStringList items;
     for (QAction *a : w.MnuBangou->actions()) items << (a->isSeparator() ? S("-") : a->text());
-    QCOMPARE(items, L({"名前の順(&N)", "撮影日時の順(&D)", "-", "RAW・XMP も一緒に変換(&R)"}));
+    QCOMPARE(items, L({"名前の順(&N)", "撮影日時の順(&D)", "-", "RAW・XMP も一緒に変換(&R)", "-",
+                       "日時を名前に入れる(&T)", "日ごとに番号を振り直す(&P)", "カメラの時計合わせ(&C)..."}));
     QVERIFY(w.Bangou->Checked(0));
     QVERIFY(!w.Bangou->Checked(1));
     QVERIFY(!w.BangouRaw->isChecked());
+    QVERIFY(w.BangouDateFields->isCheckable() && !w.BangouDateFields->isChecked());
+    QVERIFY(w.BangouPerDay->isCheckable() && !w.BangouPerDay->isChecked());
+    QVERIFY(!w.BangouClocks->isCheckable());
     // The two orders check one another out; the companions item stands alone.
     w.Bangou->Item(1)->trigger();
     QVERIFY(!w.Bangou->Checked(0) && w.Bangou->Checked(1));

@@ -26,8 +26,10 @@ CameraId CameraOf(const TakenDate &date) {
 }
 
 QString CameraText(const CameraId &camera) {
-  // A maker that repeats itself in the model ("Canon", "Canon EOS R5") is said once.
-  QString text = camera.model.startsWith(camera.make, Qt::CaseInsensitive) || camera.make.isEmpty()
+  // A maker the model names already ("Canon", "Canon EOS R5"; "NIKON CORPORATION", "NIKON
+  // Z 9") is said once.
+  const QString makeWord = camera.make.section(QLatin1Char(' '), 0, 0);
+  QString text = camera.make.isEmpty() || camera.model.startsWith(makeWord, Qt::CaseInsensitive)
                      ? camera.model
                      : camera.make + QLatin1Char(' ') + camera.model;
   if (text.trimmed().isEmpty()) text = camera.make;

@@ -42,4 +42,15 @@ WallTime LocalClock::at(qint64 ns) {
   return t;
 }
 
+QString DateText(qint64 ns) {
+  const qint64 ms = FloorDiv(ns, 1'000'000);
+  QString text = QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+  if (const qint64 fraction = ((ns % 1'000'000'000) + 1'000'000'000) % 1'000'000'000; fraction != 0) {
+    QString digits = QStringLiteral("%1").arg(fraction, 9, 10, QLatin1Char('0'));
+    while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+    text += QLatin1Char('.') + digits.left(3);
+  }
+  return text;
+}
+
 }  // namespace rb::rename

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <unordered_map>
@@ -23,5 +24,9 @@ class LocalClock {
  private:
   std::unordered_map<qint64, int> m_offsets;  // seconds east of UTC, by quarter; a gap: none
 };
+
+// A date as the program shows it, in local time: to the second ("2024/05/01 10:00:03"),
+// with the part of a second where it has one (".5", ".25").
+QString DateText(qint64 ns);
 
 }  // namespace rb::rename
