@@ -17,6 +17,7 @@
 #include "BenchFiles.h"
 #include "BenchHomes.h"
 #include "CameraFolder.h"
+#include "HeicFolder.h"
 #include "Timing.h"
 #include "platform/FolderHandle.h"
 #include "readers/ReaderImage.h"
@@ -96,38 +97,6 @@ double readWithExivInProcess(const QByteArray &dir, const std::vector<QByteArray
 }
 #pragma GCC diagnostic pop
 
-// One HEIC made by heif-enc from a photo-like picture, its date written by exiftool.
-QByteArray makeHeic(const QString &folder, int width, int height) {
-  const QString png = folder + QStringLiteral("/source.png"), heic = folder + QStringLiteral("/source.heic");
-  if (!rbtest::photoLike(width, height, 9).save(png)) std::exit(2);
-  benchfiles::run(QStringLiteral("heif-enc"),
-                  {QStringLiteral("-q"), QStringLiteral("60"), QStringLiteral("-o"), heic, png});
-  benchfiles::run(QStringLiteral("exiftool"),
-                  {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
-                   QStringLiteral("-DateTimeOriginal=2024:05:01 08:00:00"), heic});
-  QFile f(heic);
-  if (!f.open(QIODevice::ReadOnly)) std::exit(2);
-  return f.readAll();
-}
-
-std::vector<QByteArray> makeHeicFolder(const QString &folder, const QByteArray &heic, int count) {
-  QDir().mkpath(folder);
-  const QByteArray stamp = "2024:05:01 08:00:00";
-  if (!heic.contains(stamp)) std::exit(2);
-  std::vector<QByteArray> names;
-  for (int i = 0; i < count; ++i) {
-    QByteArray copy = heic;
-    const QByteArray at = QDateTime(QDate(2024, 5, 1), QTime(8, 0))
-                              .addSecs(i)
-                              .toString(QStringLiteral("yyyy:MM:dd HH:mm:ss"))
-                              .toLatin1();
-    copy.replace(stamp, at);
-    names.push_back("IMG_" + QByteArray::number(i).rightJustified(4, '0') + ".HEIC");
-    benchcamera::writeOrExit(QFile::encodeName(folder) + '/' + names.back(), copy, copy.size());
-  }
-  return names;
-}
-
 // libheif in this process: the file read, its primary picture decoded to RGBA.
 double decodeInProcess(const QByteArray &path) {
   return msOf([&] {
@@ -188,9 +157,9 @@ int main(int argc, char **argv) {
   // ---- the dates of HEIC files, and the decode of one ----
   const QString phone = root.path() + QStringLiteral("/phone");
   QDir().mkpath(phone);
-  const QByteArray heic = makeHeic(phone, 4000, 3000);
+  const QByteArray heic = benchheic::makeHeic(phone, 4000, 3000);
   const QString heics = root.path() + QStringLiteral("/heic");
-  const std::vector<QByteArray> heicNames = makeHeicFolder(heics, heic, heicCount);
+  const std::vector<QByteArray> heicNames = benchheic::makeHeicFolder(heics, heic, heicCount);
   rb::platform::FolderHandle heicFolder;
   if (!heicFolder.open(heics).ok()) std::exit(2);
   const QByteArray heicDir = QFile::encodeName(heics) + '/';

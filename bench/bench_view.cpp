@@ -5,10 +5,15 @@
 //   cold                 target <= 0.5x
 //   one press per 300 ms target <= 0.1x
 //   memory after 200     target <= 150 MiB more than before
+// and next on 12-megapixel HEIC pictures (decoded by a reader process), read ahead while
+// the user looks (the read-ahead waited for before each press), against next on the same
+// pictures with nothing read ahead
+//   read ahead           target <= 0.1x
 //
 //   bench_view [distinct photos]     (default 10; the 200 files are links to them)
 #include "BenchHomes.h"
 #include "BenchWindow.h"
+#include "HeicFolder.h"
 #include "Timing.h"
 #include "app/MainFormRenbanker.h"
 
@@ -168,6 +173,56 @@ int main(int argc, char **argv) {
     paced.take([&] { return msOf(press); }, [&] { return msOf([&] { plain(shown()); }); });
   }
   reportRounds("next, one press every 300 ms", "Renbanker", "full decode+scale", paced, 0.1);
+
+  // ---- HEIC pictures, through the readers ----
+  w.CmdViewMode->click();
+  const QString made = root.path() + QStringLiteral("/heic-made"),
+                heics = root.path() + QStringLiteral("/heic");
+  QDir().mkpath(made);
+  QDir().mkpath(heics);
+  std::printf("\nmaking %d HEIC pictures of 4000 x 3000 ...\n", distinct);
+  std::fflush(stdout);
+  for (int i = 0; i < distinct; ++i) {
+    const QByteArray heic = benchheic::makeHeic(made, 4000, 3000, quint32(i + 1));
+    benchcamera::writeOrExit(
+        QFile::encodeName(heics + QStringLiteral("/IMG_%1.HEIC").arg(i, 4, 10, QLatin1Char('0'))), heic,
+        heic.size());
+  }
+  w.Kaku->Item(11)->trigger();  // " heic"
+  w.SetRightFolder(heics);
+  w.CmdViewMode->click();
+  QCoreApplication::processEvents();
+  if (w.Files3.ListCount() != distinct || w.Image1->Picture().Size() != QSize(4000, 3000)) {
+    std::fprintf(stderr, "view mode did not show the HEIC pictures\n");
+    return 2;
+  }
+  // Read ahead: a press shows a picture and starts reading the next one, which is waited
+  // for, as a user looking at the picture would give it time; then the timed press.
+  // Nothing read ahead: the cache emptied and the read-ahead off, then the timed press.
+  const auto shownHeic = [&] {
+    if (w.Image1->Picture().Size() != QSize(4000, 3000)) std::exit(2);
+  };
+  Rounds heicNext;
+  for (int i = 0; i < std::max(distinct, MinRounds); ++i)
+    heicNext.take(
+        [&] {
+          cache.setPrefetching(true);
+          press();
+          cache.WaitForReadAhead();
+          const double ms = msOf(press);
+          shownHeic();
+          return ms;
+        },
+        [&] {
+          cache.setPrefetching(false);
+          cache.WaitForReadAhead();
+          cache.Clear();
+          const double ms = msOf(press);
+          shownHeic();
+          return ms;
+        });
+  reportRounds("HEIC next, read ahead while looked at", "Renbanker (read ahead)", "nothing read ahead",
+               heicNext, 0.1);
 
   return 0;
 }

@@ -65,6 +65,17 @@ struct LoadedWindow : BuiltWindow {
   }
 };
 
+// The program left one of its three ways: "button" (終了), "menu" (終了(&X)) or anything
+// else the close box (which stores nothing).
+inline void Leave(rb::MainFormRenbanker &w, const QString &way) {
+  if (way == QLatin1String("button"))
+    QTest::mouseClick(w.CmdSyuryou, Qt::LeftButton);
+  else if (way == QLatin1String("menu"))
+    w.FileEnd->trigger();
+  else
+    w.close();
+}
+
 // The settings store's entries of the remembered folders ("Ichi1", "Ichi2").
 inline QString StoredFolder(const QString &key) {
   QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Renbanker"),

@@ -196,12 +196,7 @@ class TestMenus : public QObject {
       auto &w = win.w;
       QCOMPARE(checkedItems(w.Kaku), QList<int>{startsOn});
       w.Kaku->Item(chosen)->trigger();
-      if (way == QLatin1String("button"))
-        QTest::mouseClick(w.CmdSyuryou, Qt::LeftButton);
-      else if (way == QLatin1String("menu"))
-        w.FileEnd->trigger();
-      else
-        w.close();
+      rbtest::Leave(w, way);
       QVERIFY(win.messages.shown.isEmpty());
     }
     QCOMPARE(settings()->value(QStringLiteral("setting/Kind")).toString(), storedAfter);

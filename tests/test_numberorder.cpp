@@ -240,12 +240,7 @@ class TestNumberOrder : public QObject {
       QCOMPARE(w.Bangou->Checked(0), !startsByTaken);
       QCOMPARE(w.BangouRaw->isChecked(), startsAlong);
       win.choose(true, true);
-      if (way == QLatin1String("button"))
-        QTest::mouseClick(w.CmdSyuryou, Qt::LeftButton);
-      else if (way == QLatin1String("menu"))
-        w.FileEnd->trigger();
-      else
-        w.close();
+      rbtest::Leave(w, way);
       QVERIFY(!w.isVisible());
       QVERIFY(win.messages.shown.isEmpty());
     }
@@ -390,6 +385,7 @@ class TestNumberOrder : public QObject {
   // ---- companions ----
 
   void companions_data() {
+    QTest::addColumn<int>("kind");  // the extension menu's item
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QString>("how");  // "select|head|start|digits[|tail]"
     QTest::addColumn<bool>("along");
@@ -397,14 +393,15 @@ class TestNumberOrder : public QObject {
     QTest::addColumn<QString>("message");  // a part of the one message shown, or empty
     const QString none;
     QTest::newRow("JPEG, CR2 and XMP, one of two selected")
-        << L({"IMG_1.jpg", "IMG_1.CR2", "IMG_1.xmp", "IMG_2.jpg", "IMG_2.nef"}) << S("IMG_1.jpg|p|1|2")
+        << 0 << L({"IMG_1.jpg", "IMG_1.CR2", "IMG_1.xmp", "IMG_2.jpg", "IMG_2.nef"}) << S("IMG_1.jpg|p|1|2")
         << true
         << L({"p01.jpg=IMG_1.jpg", "p01.CR2=IMG_1.CR2", "p01.xmp=IMG_1.xmp", "IMG_2.jpg", "IMG_2.nef"})
         << none;
     QTest::newRow("the same without companions")
-        << L({"IMG_1.jpg", "IMG_1.CR2", "IMG_1.xmp", "IMG_2.jpg", "IMG_2.nef"}) << S("IMG_1.jpg|p|1|2")
+        << 0 << L({"IMG_1.jpg", "IMG_1.CR2", "IMG_1.xmp", "IMG_2.jpg", "IMG_2.nef"}) << S("IMG_1.jpg|p|1|2")
         << false << L({"p01.jpg=IMG_1.jpg", "IMG_1.CR2", "IMG_1.xmp", "IMG_2.jpg", "IMG_2.nef"}) << none;
     QTest::newRow("every RAW extension, in any case, each its own as written")
+        << 0
         << L({"a.jpg", "a.cr2", "a.CR3", "a.Nef", "a.arw", "a.RAF", "a.orf", "a.rw2", "a.dng", "a.PEF",
               "a.srw", "a.txt", "a.jpg.txt", "a.tif"})
         << S("a.jpg|x|7|1") << true
@@ -413,74 +410,40 @@ class TestNumberOrder : public QObject {
               "a.jpg.txt", "a.tif"})
         << none;
     QTest::newRow("a sidecar of the full name")
-        << L({"IMG_1.jpg", "IMG_1.jpg.xmp", "IMG_1.jpeg.XMP", "IMG_10.jpg"}) << S("IMG_1.jpg|p|1|2") << true
-        << L({"p01.jpg=IMG_1.jpg", "p01.jpg.xmp=IMG_1.jpg.xmp", "IMG_1.jpeg.XMP", "IMG_10.jpg"}) << none;
+        << 0 << L({"IMG_1.jpg", "IMG_1.jpg.xmp", "IMG_1.jpeg.XMP", "IMG_10.jpg"}) << S("IMG_1.jpg|p|1|2")
+        << true << L({"p01.jpg=IMG_1.jpg", "p01.jpg.xmp=IMG_1.jpg.xmp", "IMG_1.jpeg.XMP", "IMG_10.jpg"})
+        << none;
     QTest::newRow("a .jpeg picture: its sidecar takes the new extension")
-        << L({"b.jpeg", "b.jpeg.xmp", "b.ORF"}) << S("all|p|1|1") << true
+        << 0 << L({"b.jpeg", "b.jpeg.xmp", "b.ORF"}) << S("all|p|1|1") << true
         << L({"p1.jpg=b.jpeg", "p1.jpg.xmp=b.jpeg.xmp", "p1.ORF=b.ORF"}) << none;
     QTest::newRow("in place, every file selected, names crossing")
-        << L({"1.jpg", "1.dng", "1.jpg.xmp", "2.jpg", "2.dng", "2.xmp", "3.jpg"}) << S("all||2|1") << true
+        << 0 << L({"1.jpg", "1.dng", "1.jpg.xmp", "2.jpg", "2.dng", "2.xmp", "3.jpg"}) << S("all||2|1")
+        << true
         << L({"2.jpg=1.jpg", "2.dng=1.dng", "2.jpg.xmp=1.jpg.xmp", "3.jpg=2.jpg", "3.dng=2.dng",
               "3.xmp=2.xmp", "4.jpg=3.jpg"})
         << none;
     QTest::newRow("a companion's new name held outside the run: refused, nothing renamed")
-        << L({"IMG_1.jpg", "IMG_1.CR2", "IMG_2.jpg", "p01.CR2"}) << S("IMG_1.jpg,IMG_2.jpg|p|1|2") << true
-        << L({"IMG_1.jpg", "IMG_1.CR2", "IMG_2.jpg", "p01.CR2"}) << S("p01.CR2");
+        << 0 << L({"IMG_1.jpg", "IMG_1.CR2", "IMG_2.jpg", "p01.CR2"}) << S("IMG_1.jpg,IMG_2.jpg|p|1|2")
+        << true << L({"IMG_1.jpg", "IMG_1.CR2", "IMG_2.jpg", "p01.CR2"}) << S("p01.CR2");
     QTest::newRow("a companion's new name held by a folder")
-        << L({"IMG_1.jpg", "IMG_1.xmp", "p01.xmp/"}) << S("all|p|1|2") << true
+        << 0 << L({"IMG_1.jpg", "IMG_1.xmp", "p01.xmp/"}) << S("all|p|1|2") << true
         << L({"IMG_1.jpg", "IMG_1.xmp", "p01.xmp/"}) << S("p01.xmp");
     QTest::newRow("two pictures claim one companion: refused, nothing renamed")
-        << L({"IMG_1.jpg", "IMG_1.jpeg", "IMG_1.CR2"}) << S("IMG_1.jpg|p|1|2") << true
+        << 0 << L({"IMG_1.jpg", "IMG_1.jpeg", "IMG_1.CR2"}) << S("IMG_1.jpg|p|1|2") << true
         << L({"IMG_1.jpg", "IMG_1.jpeg", "IMG_1.CR2"}) << S("IMG_1.CR2");
     QTest::newRow("one an unselected picture claims too")
-        << L({"IMG_1.jpg", "IMG_1.jpeg", "IMG_1.xmp", "other.jpg"}) << S("IMG_1.jpeg|p|1|2") << true
+        << 0 << L({"IMG_1.jpg", "IMG_1.jpeg", "IMG_1.xmp", "other.jpg"}) << S("IMG_1.jpeg|p|1|2") << true
         << L({"IMG_1.jpg", "IMG_1.jpeg", "IMG_1.xmp", "other.jpg"}) << S("IMG_1.xmp");
     QTest::newRow("an unselected picture's companions stay with it")
-        << L({"a.jpg", "a.CR2", "b.jpg", "b.CR2"}) << S("b.jpg|p|1|1") << true
+        << 0 << L({"a.jpg", "a.CR2", "b.jpg", "b.CR2"}) << S("b.jpg|p|1|1") << true
         << L({"a.jpg", "a.CR2", "p1.jpg=b.jpg", "p1.CR2=b.CR2"}) << none;
     QTest::newRow("a companion's new name too long: refused, nothing renamed")
-        << L({"a.jpg", "a.jpg.xmp"}) << (S("all||1|1|") + QString(250, QLatin1Char('t'))) << true
+        << 0 << L({"a.jpg", "a.jpg.xmp"}) << (S("all||1|1|") + QString(250, QLatin1Char('t'))) << true
         << L({"a.jpg", "a.jpg.xmp"}) << S("a.jpg.xmp");
-  }
-
-  void companions() {
-    QFETCH(QStringList, before);
-    QFETCH(QString, how);
-    QFETCH(bool, along);
-    QFETCH(QStringList, after);
-    QFETCH(QString, message);
-    TestDir dir;
-    rbtest::Populate(dir, before);
-    Window win;
-    win.run(dir.path(), how, false, along);
-    const QStringList texts = win.messages.texts();
-    if (message.isEmpty()) {
-      QCOMPARE(texts, QStringList());
-    } else {
-      QCOMPARE(texts.size(), 1);
-      QVERIFY2(texts[0].contains(message) && texts[0].contains(S("名前は一つも変更していません")),
-               qPrintable(texts[0]));
-    }
-    rbtest::VerifyFolder(dir, after);
-    if (!message.isEmpty()) return;
-    // The undo brings every companion back with its picture.
-    win.messages.answerNext(QStringLiteral("undo"), rb::Captions::Yes);
-    win.w.FileUndo->trigger();
-    rbtest::VerifyFolder(dir, before);
-  }
-
-  // The kinds of several formats (" RAW" 12, " 写真すべて" 13): each file keeps its own
-  // extension as written, in its temporary name too; with the companions along, a listed
-  // RAW file goes with its selected picture of the same stem and takes no number, and one
-  // without its picture is numbered itself.
-  void kindsOfSeveralFormats_data() {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QStringList>("before");
-    QTest::addColumn<QString>("how");  // "select|head|start|digits"
-    QTest::addColumn<bool>("along");
-    QTest::addColumn<QStringList>("after");
-    QTest::addColumn<QString>("message");  // a part of the one message shown, or empty
-    const QString none;
+    // The kinds of several formats (" RAW" 12, " 写真すべて" 13): each file keeps its own
+    // extension as written, in its temporary name too; with the companions along, a listed
+    // RAW file goes with its selected picture of the same stem and takes no number, and one
+    // without its picture is numbered itself.
     const QStringList photos =
         L({"IMG_1.CR2", "IMG_1.HEIC", "IMG_1.xmp", "IMG_2.jpeg", "IMG_3.CR2", "IMG_4.png"});
     QTest::newRow("every picture, along: the RAW of a picture goes with it")
@@ -516,7 +479,7 @@ class TestNumberOrder : public QObject {
         << none;
   }
 
-  void kindsOfSeveralFormats() {
+  void companions() {
     QFETCH(int, kind);
     QFETCH(QStringList, before);
     QFETCH(QString, how);
@@ -526,7 +489,7 @@ class TestNumberOrder : public QObject {
     TestDir dir;
     rbtest::Populate(dir, before);
     Window win;
-    win.w.Kaku->Item(kind)->trigger();
+    if (kind != 0) win.w.Kaku->Item(kind)->trigger();
     win.run(dir.path(), how, false, along);
     const QStringList texts = win.messages.texts();
     if (message.isEmpty()) {
@@ -538,6 +501,7 @@ class TestNumberOrder : public QObject {
     }
     rbtest::VerifyFolder(dir, after);
     if (!message.isEmpty()) return;
+    // The undo brings every companion back with its picture.
     win.messages.answerNext(QStringLiteral("undo"), rb::Captions::Yes);
     win.w.FileUndo->trigger();
     rbtest::VerifyFolder(dir, before);

@@ -212,12 +212,7 @@ class TestStartup : public QObject {
       QVERIFY(QTest::qWaitForWindowExposed(&w));
       w.SetLeftFolder(left.path());
       w.SetRightFolder(right.path());
-      if (way == QLatin1String("button"))
-        QTest::mouseClick(w.CmdSyuryou, Qt::LeftButton);
-      else if (way == QLatin1String("menu"))
-        w.FileEnd->trigger();
-      else
-        w.close();
+      rbtest::Leave(w, way);
       QVERIFY(!w.isVisible());
       QVERIFY(messages.shown.isEmpty());
     }

@@ -48,8 +48,6 @@ MainFormRenbanker::MainFormRenbanker(Seams seams, QWidget *parent)
       std::make_unique<NumberingRow>(NumberingControls{*TextFileHead, *TextKaishibangou, *TextKetasu,
                                                        *TextRear, *VScrollKaishibangou, *VScrollKetasu},
                                      state);
-  m_viewLabels = std::make_unique<view::ViewLabels>(
-      view::ViewLabels{*LabelFileSize, *LblFileCount, *LblNaname, *LblFileSousu});
   m_viewScreen = std::make_unique<MainViewScreen>(*this);
   m_view = std::make_unique<view::ViewMode>(*m_viewScreen, seams.messages, this, &m_readers);
   m_newFolder = std::make_unique<transfer::NewFolder>(seams.messages);
@@ -271,7 +269,7 @@ void MainFormRenbanker::Dir2_Change() {
   m_dispatch.trapped([&] {
     Files2.setPath(Folders2.Path());
     Files3.setPath(Folders2.Path());
-    m_viewLabels->HideAll();
+    m_viewScreen->HideSizeAndPosition();
     state.IndexPoint = 0;
   });
 }

@@ -28,7 +28,6 @@
 #include "transfer/NewFolder.h"
 #include "transfer/OperationWatch.h"
 #include "transfer/TransferCommands.h"
-#include "view/ViewLabels.h"
 #include "view/ViewMode.h"
 
 #include <QMainWindow>
@@ -257,7 +256,6 @@ class MainFormRenbanker : public QMainWindow {
   std::unique_ptr<MenuCommands> m_menus;
   std::unique_ptr<NumberingRow> m_numbering;
   rename::TakenDates m_takenDates{m_readers};  // read this session, by file
-  std::unique_ptr<view::ViewLabels> m_viewLabels;
   std::unique_ptr<transfer::NewFolder> m_newFolder;
 };
 

@@ -52,6 +52,10 @@ void MainViewScreen::HideView() {
            false);
 }
 
+void MainViewScreen::HideSizeAndPosition() {
+  setShown({w.LabelFileSize, w.LblNaname, w.LblFileSousu, w.LblFileCount}, false);
+}
+
 void MainViewScreen::ShowFileLists() { setShown({w.File2, w.File1, w.Label7, w.Label8}, true); }
 
 void MainViewScreen::ShowFileCommands(bool quickMode) {

@@ -32,6 +32,10 @@ class MainViewScreen final : public view::ViewScreen {
   void ShowPicture(const Picture &picture) override;
   QSize PictureArea() const override;
 
+  // A change of the right folder, in view mode or not: what the size and position labels
+  // tell is of a picture of another folder.
+  void HideSizeAndPosition();
+
  private:
   MainFormRenbanker &w;
 };

@@ -20,10 +20,11 @@ constexpr size_t RequestsPerReader = 4;
 
 int ReadersFor(int asked) {
   if (asked > 0) return asked;
-  // Measured (bench_readers, 15 cores): the dates of camera JPEGs take 6.3x the plain read
-  // with one reader, 1.5x with six, 1.0x with eight; past eight the gain no longer pays for
-  // the memory of one more process.
-  return std::clamp(QThread::idealThreadCount(), 2, 8);
+  // Measured (bench_readers, 15 cores): the dates of camera JPEGs take 8.0x the plain read
+  // of 64 KiB with one reader, 1.3x with six, 1.0x with eight, 0.75x with ten and 0.62x
+  // with twelve (on a busy machine eight stood at 1.5x): a reader costs a few megabytes,
+  // so each core may have one, up to twelve.
+  return std::clamp(QThread::idealThreadCount(), 2, 12);
 }
 
 }  // namespace

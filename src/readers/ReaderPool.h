@@ -17,7 +17,7 @@
 namespace rb::readers {
 
 struct ReaderPoolOptions {
-  int readers = 0;                        // 0: one per core, 2 to 8
+  int readers = 0;                        // 0: one per core, 2 to 12
   int deadlineMs = 2000;                  // for each file's facts
   int pictureDeadlineMs = 4000;           // for a picture (a 48-megapixel HEIC decodes in 1 s)
   int startMs = 10000;                    // for a reader to start
