@@ -370,12 +370,7 @@ class TestDateNames : public QObject {
       QCOMPARE(w.BangouDateFields->isChecked(), startsOn);
       QCOMPARE(w.BangouPerDay->isChecked(), startsOn);
       win.choose(S("fields perday"));
-      if (way == QLatin1String("button"))
-        QTest::mouseClick(w.CmdSyuryou, Qt::LeftButton);
-      else if (way == QLatin1String("menu"))
-        w.FileEnd->trigger();
-      else
-        w.close();
+      rbtest::Leave(w, way);
       QVERIFY(!w.isVisible());
       QCOMPARE(win.messages.texts(), QStringList());
     }
