@@ -281,6 +281,64 @@ class TestRecoveryKill : public QObject {
     verifyFolder(dir, answer == rb::Captions::Continue ? after : before);
   }
 
+  // A run numbered per day with the date in its names, killed part-way and recovered at the
+  // next start: finished, each day is numbered from 1 again under its date; taken back,
+  // every file is under its own name again.
+  void killedPerDayRun_data() {
+    QTest::addColumn<int>("killAfter");  // of 60 renames: 30 files to temporary names, then on
+    QTest::addColumn<QString>("answer");
+    for (const auto &[at, where] :
+         {std::pair{10, "phase 1"}, std::pair{30, "between the phases"}, std::pair{47, "phase 2"}})
+      for (const QString &answer : {rb::Captions::Continue, rb::Captions::Undo})
+        QTest::newRow(qPrintable(S("%1, %2").arg(QString::fromUtf8(where), answer))) << at << answer;
+  }
+
+  void killedPerDayRun() {
+    QFETCH(int, killAfter);
+    QFETCH(QString, answer);
+    constexpr int Pictures = 30, Days = 3;
+    TestDir dir;
+    QTemporaryDir state;
+    // Named in the order opposite to their dates; no EXIF: their modified times, ten a day.
+    Folder before, after;
+    for (int i = 0; i < Pictures; ++i) {
+      const int k = Pictures - 1 - i;  // its place in the order of the dates
+      const QDateTime taken(QDate(2024, 5, 1 + k / (Pictures / Days)), QTime(9, 0).addSecs(60 * (k % 10)));
+      const QString name = S("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+      const QByteArray content =
+          name.toUtf8() + ' ' + QByteArray::number(QRandomGenerator::global()->generate64());
+      QFile f(dir.write(name, content));
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.setFileTime(taken, QFileDevice::FileModificationTime));
+      const QByteArray sum = QCryptographicHash::hash(content, QCryptographicHash::Sha1);
+      before.insert(name, sum);
+      after.insert(taken.toString(S("yyyyMMdd_")) + S("%1.jpg").arg(k % 10 + 1, 5, 10, QLatin1Char('0')),
+                   sum);
+    }
+    {
+      QSettings settings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"));
+      settings.setValue(S("setting/Order"), S("taken"));
+      settings.setValue(S("setting/DateFields"), S("1"));
+      settings.setValue(S("setting/NumberPerDay"), S("1"));
+    }
+    const auto forget = qScopeGuard([] {
+      QSettings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker")).clear();
+    });
+    const QStringList head{S("--head"), S("{YYYY}{MM}{DD}_")};
+    StartProgram(QStringList{dir.path(), S("--kill-after"), QString::number(killAfter)} + head, state.path(),
+                 true);
+    QVERIFY(dir.checksums() != before && dir.checksums() != after);
+    const QString out = StartProgram(
+        {dir.path(), S("--start-only"), S("--answer"), Recovery + S("=") + answer}, state.path(), false);
+    QVERIFY2(out.contains(S("question|recovery|")), qPrintable(out.left(2000)));
+    verifyFolder(dir, answer == rb::Captions::Continue ? after : before);
+    // Finished, the run is kept for undo, and taken back by it.
+    if (answer != rb::Captions::Continue) return;
+    StartProgram({dir.path(), S("--undo"), S("--answer"), S("undo=") + rb::Captions::Yes}, state.path(),
+                 false);
+    verifyFolder(dir, before);
+  }
+
   // A journal cut short or overwritten is refused with a message and never acted on: the
   // folder stays as the kill left it, the record is set aside.
   void damagedJournal_data() {
