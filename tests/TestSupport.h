@@ -2,6 +2,7 @@
 
 #include "PrivateHomes.h"
 #include "RecordingMessages.h"
+#include "TextLists.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -17,14 +18,6 @@
 #include <functional>
 
 namespace rbtest {
-
-// Texts in the tests' own tables: UTF-8 literals as QString, and lists of them.
-inline QString S(const char *s) { return QString::fromUtf8(s); }
-inline QStringList L(std::initializer_list<const char *> items) {
-  QStringList l;
-  for (const char *i : items) l << QString::fromUtf8(i);
-  return l;
-}
 
 // The threads of this process, where the system tells (Linux); -1 elsewhere.
 inline int ThreadCount() {

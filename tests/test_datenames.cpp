@@ -5,6 +5,7 @@
 // preview and the help. Every rename checks the whole folder afterwards by checksum.
 #include "ExifJpeg.h"
 #include "FolderContents.h"
+#include "MadeFiles.h"
 #include "MainWindowFixture.h"
 #include "RecordingClocks.h"
 #include "platform/StateFiles.h"
@@ -28,18 +29,15 @@
 #include <QTreeView>
 
 using rbtest::L;
+using rbtest::Made;
 using rbtest::RecordingClocks;
 using rbtest::S;
 using rbtest::TestDir;
+using rbtest::VerifyPictures;
 
 namespace {
 
 QDateTime Local(const QString &text) { return QDateTime::fromString(text, S("yyyy-MM-dd HH:mm:ss")); }
-
-// The folder's files by content, as each was made.
-struct Made {
-  QMap<QString, QByteArray> contents;
-};
 
 // "name|what|make|model|serial": "t:2024:05:01 10:00:00" an EXIF date taken, "d:…" only a
 // date digitised, "m:2024-05-01 10:00:00" no EXIF block and that modified time; the
@@ -76,27 +74,6 @@ void MakePictures(const TestDir &dir, const QStringList &specs, Made &made) {
     QVERIFY(file.setFileTime(Local(modified), QFileDevice::FileModificationTime));
     made.contents.insert(name, content);
   }
-}
-
-// The folder holds exactly `after`: "now=was" the content `was` had, "name" its own.
-void VerifyPictures(const TestDir &dir, const Made &made, const QStringList &after) {
-  QMap<QString, QByteArray> expected;
-  for (const QString &e : after) {
-    const QString now = e.section(QLatin1Char('='), 0, 0),
-                  was = e.contains(QLatin1Char('=')) ? e.section(QLatin1Char('='), 1) : now;
-    QVERIFY2(made.contents.contains(was), qPrintable(was));
-    expected.insert(now, rbtest::Checksum(made.contents.value(was)));
-  }
-  const QMap<QString, QByteArray> actual = dir.checksums();
-  if (actual == expected) return;
-  QStringList shown;
-  for (auto it = actual.cbegin(); it != actual.cend(); ++it) {
-    QString origin = S("?");
-    for (auto m = made.contents.cbegin(); m != made.contents.cend(); ++m)
-      if (rbtest::Checksum(m.value()) == it.value()) origin = m.key();
-    shown << it.key() + QLatin1Char('=') + origin;
-  }
-  QFAIL(qPrintable(S("folder: %1; expected: %2").arg(shown.join(S(", ")), after.join(S(", ")))));
 }
 
 // Runs `act` on the modal dialog of type D once it is up: the window may read its files
