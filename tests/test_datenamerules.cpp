@@ -5,11 +5,14 @@
 #include "TextLists.h"
 #include "rename/CameraClock.h"
 #include "rename/DateFields.h"
+#include "rename/LocalClock.h"
 #include "rename/NameForm.h"
 #include "rename/RenamePlan.h"
 #include "rename/RunOrder.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 using rbtest::L;
@@ -305,6 +308,52 @@ class TestDateNameRules : public QObject {
     QCOMPARE(Finals(r, plan),
              L({"IMG_3.jpg>0930_001.jpg#1", "n.jpg>0959_002.jpg#2", "IMG_1.jpg>1000_003.jpg#3",
                 "DSC_1.jpg>1001_004.jpg#4", "IMG_2.jpg>1002_005.jpg#5", "DSC_2.jpg>1003_006.jpg#6"}));
+  }
+
+  // The local time of many moments, its offsets looked up a quarter of an hour at a time,
+  // agrees with Qt's own for every moment around the changes of summer time (an hour in
+  // Berlin, half an hour on Lord Howe Island, at half past in St. John's) and around one
+  // that falls inside a quarter.
+  void localClockAgreesAcrossSummerTime_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("from");  // a day before a change, local time
+    QTest::newRow("Berlin, spring") << QByteArray("Europe/Berlin") << S("2024-03-30 12:00:00");
+    QTest::newRow("Berlin, autumn") << QByteArray("Europe/Berlin") << S("2024-10-26 12:00:00");
+    QTest::newRow("Lord Howe, spring") << QByteArray("Australia/Lord_Howe") << S("2024-10-05 12:00:00");
+    QTest::newRow("St. John's, autumn") << QByteArray("America/St_Johns") << S("2024-11-02 12:00:00");
+    // A change within a quarter of an hour (00:44:30 UTC): the quarter's moments one by one.
+    QTest::newRow("Monrovia, 1972") << QByteArray("Africa/Monrovia") << S("1972-01-06 00:00:00");
+  }
+
+  void localClockAgreesAcrossSummerTime() {
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, from);
+    if (!QFile::exists(S("/usr/share/zoneinfo/") + QString::fromLatin1(zone)))
+      QSKIP("the machine has no tz database");
+    const QByteArray was = qgetenv("TZ");
+    qputenv("TZ", zone);
+    const auto back = qScopeGuard([&] { was.isNull() ? qunsetenv("TZ") : qputenv("TZ", was); });
+    rb::rename::LocalClock clock;
+    const qint64 start = LocalNs(from);
+    int changes = 0;
+    std::optional<int> offset;
+    for (qint64 step = 0; step < 48 * 60; ++step) {
+      const qint64 ns = start + step * 60'000'000'000 + 123'000'000;
+      const QDateTime qt = QDateTime::fromMSecsSinceEpoch(ns / 1'000'000, Qt::LocalTime);
+      const rb::rename::WallTime at = clock.at(ns);
+      QCOMPARE(S("%1-%2-%3 %4:%5:%6")
+                   .arg(at.year)
+                   .arg(at.month, 2, 10, QLatin1Char('0'))
+                   .arg(at.day, 2, 10, QLatin1Char('0'))
+                   .arg(at.hour, 2, 10, QLatin1Char('0'))
+                   .arg(at.minute, 2, 10, QLatin1Char('0'))
+                   .arg(at.second, 2, 10, QLatin1Char('0')),
+               qt.toString(S("yyyy-MM-dd HH:mm:ss")));
+      QCOMPARE(at.julianDay, qt.date().toJulianDay());
+      changes += offset && *offset != qt.offsetFromUtc() ? 1 : 0;
+      offset = qt.offsetFromUtc();
+    }
+    QCOMPARE(changes, 1);
   }
 
   void correctionText_data() {
