@@ -446,6 +446,11 @@ class TestDateNameRules : public QObject {
     QCOMPARE(
         problem({1, QString(), 4, really}),
         S("「e.jpg」は「Canon R5（製造番号 111）」の撮影日時を持つ写真ではないため、時計合わせに使えません"));
+    QCOMPARE(problem({2, QString(), 1, QDateTime()}),
+             S("「b.jpg」を本当に撮った日時が正しくないため、時計合わせに使えません"));
+    QCOMPARE(problem({2, QString(), 1, really.addYears(101)}),
+             S("「b.jpg」の撮影日時と「2125/05/02 11:30:00」は 36500 "
+               "日より離れているため、時計合わせに使えません"));
     QCOMPARE(problem({2, QString(), 0, really}),
              S("「a.jpg」は「Nikon Z9」の撮影日時を持つ写真ではないため、時計合わせに使えません"));
   }

@@ -128,6 +128,11 @@ ClockOutcome SetClocks(ClockCorrections corrections, const CameraFiles &files,
                           .arg(name, camera);
         return out;
       }
+      if (!s.really.isValid()) {
+        out.problem =
+            QStringLiteral("「%1」を本当に撮った日時が正しくないため、時計合わせに使えません").arg(name);
+        return out;
+      }
       seconds = CorrectionFromPicture(date->ns, s.really);
       if (!seconds) {
         out.problem =
