@@ -1,17 +1,23 @@
-// The rename journal's cost, in the real main window, each side by side with the same
-// work without it, measured alternately in the same run:
-//   every file selected ("変換", two-phase) with the journal against the same run with the
-//   journal switched off, on fresh copies of one folder             target <= 1.05x
-//   opening 変換のプレビュー for the whole folder against listing the same folder into
-//   the file list                                                    target <= 2x
+// The rename journal's cost and the preview, each side by side with the same work without
+// it, measured alternately in the same run:
+//   the renames of a two-phase run of every file with its journal (each file recorded with
+//   its identity, the record written to the disk before the first rename and ended after
+//   the last, through JournalStore as a run keeps it) against the same renames alone, on
+//   fresh copies of one folder                                        target <= 1.05x
+//   opening 変換のプレビュー in the real main window for the whole folder against listing
+//   the same folder into the file list                                target <= 1.3x
 //
 //   bench_journal [files] [rounds]     (default 30000 7, never fewer than 7)
 #include "BenchHomes.h"
 #include "BenchWindow.h"
 #include "Timing.h"
 #include "app/MainFormRenbanker.h"
+#include "platform/FolderHandle.h"
 #include "rename/FrmPreview.h"
+#include "rename/JournalRecord.h"
 #include "rename/PreviewModel.h"
+#include "rename/RenamePlan.h"
+#include "rename/RunJournal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,8 +25,10 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -48,6 +56,39 @@ std::vector<QString> makeFolders(const QString &root, const QStringList &names, 
   return folders;
 }
 
+// The run that 変換 makes of every file of `folder`, planned (untimed), then carried out
+// with its journal or without: each step one rename in the folder held open.
+double journalRun(const QString &folder, int count, bool journal) {
+  rb::platform::FolderHandle handle;
+  if (!handle.open(folder).ok()) std::exit(2);
+  rb::rename::RenameRequest request;
+  request.head = QStringLiteral("photo");
+  request.startText = QStringLiteral("0");
+  request.digitText = QStringLiteral("5");
+  request.extension = QStringLiteral(".jpg");
+  request.folder = folder;
+  request.rules = handle.nameRules();
+  if (!handle.readNames(request.entries).ok()) std::exit(2);
+  std::vector<QByteArray> names;
+  for (const rb::platform::NamedEntry &e : request.entries) names.push_back(e.name);
+  std::sort(names.begin(), names.end());
+  for (const QByteArray &n : names) request.files.push_back({QFile::decodeName(n), true, n});
+  const rb::rename::RenamePlan plan = rb::rename::PlanRename(request);
+  if (plan.refused || plan.steps.size() != size_t(2 * count)) std::exit(2);
+  const auto total = quint32(plan.steps.size());
+  return msOf([&] {
+    rb::rename::JournalRecord record;
+    std::optional<rb::rename::RunJournal> kept;
+    if (journal) {
+      record = rb::rename::RecordRun(plan, request, handle);
+      kept.emplace(record, handle);
+    }
+    for (const rb::rename::RenameStep &step : plan.steps)
+      if (!handle.renameNoReplace(step.nativeFrom, step.nativeTo).ok()) std::exit(2);
+    if (kept) kept->Done({false, total, total});
+  });
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -73,14 +114,10 @@ int main(int argc, char **argv) {
     w.TextKetasu->setText(QStringLiteral("5"));
     QCoreApplication::processEvents();
   };
-  // The window's run, from the click to the handler's end.
-  auto windowRun = [&](const QString &folder, bool journal) {
-    selectAll(folder);
-    window.journal.on = journal;
-    const double ms = msOf([&] { w.CmdRename->click(); });
-    window.journal.on = true;
-    if (w.Files2.ListCount() != count || !QFile::exists(folder + QStringLiteral("/photo00000.jpg")))
-      std::exit(2);
+  // The run with its journal or without, the folder then checked.
+  auto run = [&](const QString &folder, bool journal) {
+    const double ms = journalRun(folder, count, journal);
+    if (!QFile::exists(folder + QStringLiteral("/photo00000.jpg"))) std::exit(2);
     return ms;
   };
   // From the menu to the preview drawn once; and the same folder listed and drawn.
@@ -110,7 +147,7 @@ int main(int argc, char **argv) {
     const QString tag = QString::number(r);
     const std::vector<QString> f =
         makeFolders(root.path(), {QStringLiteral("journal-") + tag, QStringLiteral("none-") + tag}, count);
-    journal.take([&] { return windowRun(f[0], true); }, [&] { return windowRun(f[1], false); });
+    journal.take([&] { return run(f[0], true); }, [&] { return run(f[1], false); });
 
     const std::vector<QString> p = makeFolders(root.path(), {QStringLiteral("preview-") + tag}, count);
     listing(p[0]);  // both sides meet the folder read once before
@@ -121,8 +158,8 @@ int main(int argc, char **argv) {
   }
 
   std::printf("%d files, %d interleaved rounds of each side\n", count, rounds);
-  reportRounds("every file selected: two-phase, 2 renames per file", "with the journal",
-               "journal switched off", journal, 1.05);
-  reportRounds("the preview of every file", "preview opened", "folder listed", preview, 2.0);
+  reportRounds("every file selected: two-phase, 2 renames per file", "renames with the journal",
+               "the renames alone", journal, 1.05);
+  reportRounds("the preview of every file", "preview opened", "folder listed", preview, 1.3);
   return 0;
 }

@@ -7,7 +7,7 @@
 // before its end is written, and one listing of the folder afterwards as the list shows
 // it (readdir, the list's patterns, natural order; PlainListing.h): the floor of the run.
 //   every file selected: 2 x files renames (temporary, then final)    target <= 1.1x
-//   a third selected:     files / 3 renames, straight to final names   target <= 1.2x
+//   a third selected:     files / 3 renames, straight to final names   target <= 1.1x
 // It prints beside them the longest the window waited for the event loop during a run.
 //
 //   bench_rename [files] [rounds]     (default 30000 7, never fewer than 7)
@@ -222,7 +222,7 @@ int main(int argc, char **argv) {
   reportRounds("every file selected: two-phase, 2 renames per file", "Renbanker",
                "renames, flush, listing, journal", all, 1.1);
   reportRounds("a third selected: direct, 1 rename per selected file", "Renbanker",
-               "renames, flush, listing, journal", third, 1.2);
+               "renames, flush, listing, journal", third, 1.1);
   std::printf("the longest the window waited for the event loop during a run: %.1f ms\n", longestWait);
   return 0;
 }

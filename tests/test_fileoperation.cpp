@@ -11,7 +11,6 @@
 #include "toolkit/ProgressBar.h"
 #include "transfer/FileOperation.h"
 #include "transfer/FrmProgress.h"
-#include "transfer/TransferCaptions.h"
 #include "transfer/TransferTexts.h"
 
 #include <QImage>

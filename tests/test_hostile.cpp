@@ -413,7 +413,8 @@ class TestHostile : public QObject {
         }
         probe.waitForFinished(0);
       }
-      QVERIFY(probe.waitForFinished(30000));
+      // Seen to end in the loop already, or waited for now.
+      QVERIFY(probe.state() == QProcess::NotRunning || probe.waitForFinished(30000));
       if (!killed || probe.exitStatus() != QProcess::CrashExit) continue;
 
       // Every content once, under a name it may carry: its own, its temporary one, its

@@ -2,7 +2,9 @@
 // before its first rename, a run refused where no journal can be written, the undo of the
 // last runs, a stopped run offered to be finished or taken back, a run found cut short at
 // the start, and the preview of a run with every reason the plan refuses a file. Each case
-// checks the whole folder afterwards: every content under the name it must carry.
+// checks the whole folder afterwards: every content under the name it must carry. The
+// journal's own rules (its file, its store, the moves of an undo) are proven without the
+// window (test_journalrules).
 #include "FolderContents.h"
 #include "MainWindowFixture.h"
 #include "NameTakenDuringRun.h"
@@ -97,112 +99,6 @@ class TestJournal : public QObject {
   void init() {
     rbtest::ClearStoredFolders();
     clearJournals();
-  }
-
-  // ---- the journal's file ----
-
-  // A record comes back as it was written; one cut short or damaged is refused, never read
-  // as another; a run's end only counts when it is whole.
-  void journalFile_data() {
-    QTest::addColumn<QString>("damage");
-    QTest::addColumn<bool>("readable");
-    QTest::addColumn<bool>("ended");
-    QTest::addColumn<QString>("why");
-    QTest::newRow("whole, ended") << "" << true << true << "";
-    QTest::newRow("the end cut off") << "cut end" << true << false << "";
-    QTest::newRow("the end half written") << "half end" << true << false << "";
-    QTest::newRow("the body cut short") << "cut body" << false << false << S("途中で切れて");
-    QTest::newRow("a byte of a name changed") << "flip" << false << false << S("壊れて");
-    QTest::newRow("garbage") << "garbage" << false << false << S("形をしていません");
-    QTest::newRow("empty") << "empty" << false << false << S("空");
-  }
-
-  void journalFile() {
-    QFETCH(QString, damage);
-    QFETCH(bool, readable);
-    QFETCH(bool, ended);
-    QFETCH(QString, why);
-    JournalRecord r;
-    r.target = rb::rename::JournalTarget::OldNames;
-    r.startedMs = 1700000000123;
-    r.writtenMs = 1700000000456;
-    r.folder = "/pictures/\xe6\x97\x85";
-    r.folderIdentity = {7, 99};
-    r.volume = rb::platform::VolumeKind::ExFat;
-    r.knownBy = rb::rename::KnownBy::Content;
-    for (int i = 0; i < 100; ++i)
-      r.entries.push_back(
-          {"IMG_" + QByteArray::number(i) + ".jpg",
-           "IMG_" + QByteArray::number(i) + "z0temp.jpg",
-           "p" + QByteArray::number(i) + ".jpg",
-           {1, quint64(1000 + i), i * 10, 1234567890 + i, 0x9e3779b97f4a7c15ull * quint64(i + 1)}});
-    r.entries[3].oldName = "\x8e\xca\x90\x5e.JPG";  // not text: kept by its bytes
-    const rb::rename::JournalEnd end{true, 150, 200};
-    const QByteArray body = rb::rename::EncodeJournal(r), tail = rb::rename::EncodeJournalEnd(end);
-    QCOMPARE(tail.size(), rb::rename::JournalEndBytes);
-    QByteArray bytes = body + tail;
-    if (damage == QLatin1String("cut end")) bytes = body;
-    if (damage == QLatin1String("half end")) bytes = body + tail.left(12);
-    if (damage == QLatin1String("cut body")) bytes = body.left(body.size() / 2);
-    if (damage == QLatin1String("flip")) bytes[body.size() - 40] = char(bytes[body.size() - 40] ^ 0x20);
-    if (damage == QLatin1String("garbage")) bytes = QByteArray(4096, '\x5a');
-    if (damage == QLatin1String("empty")) bytes.clear();
-
-    QString reason;
-    const std::optional<JournalRecord> back = rb::rename::DecodeJournal(bytes, reason);
-    QCOMPARE(back.has_value(), readable);
-    if (!readable) {
-      QVERIFY2(reason.contains(why), qPrintable(reason));
-      return;
-    }
-    QCOMPARE(int(back->target), int(r.target));
-    QCOMPARE(back->startedMs, r.startedMs);
-    QCOMPARE(back->writtenMs, r.writtenMs);
-    QCOMPARE(back->folder, r.folder);
-    QVERIFY(back->folderIdentity == r.folderIdentity);
-    QCOMPARE(int(back->volume), int(r.volume));
-    QCOMPARE(int(back->knownBy), int(r.knownBy));
-    QCOMPARE(back->entries.size(), r.entries.size());
-    for (size_t i = 0; i < r.entries.size(); ++i) {
-      QCOMPARE(back->entries[i].oldName, r.entries[i].oldName);
-      QCOMPARE(back->entries[i].temporaryName, r.entries[i].temporaryName);
-      QCOMPARE(back->entries[i].finalName, r.entries[i].finalName);
-      QVERIFY(back->entries[i].identity == r.entries[i].identity);
-    }
-    QCOMPARE(back->end.has_value(), ended);
-    if (ended) QVERIFY(*back->end == end);
-    const std::optional<rb::rename::JournalSummary> summary = rb::rename::DecodeJournalSummary(
-        bytes.left(rb::rename::JournalHeadBytes), bytes.right(rb::rename::JournalEndBytes), bytes.size());
-    QVERIFY(summary);
-    QCOMPARE(summary->writtenMs, r.writtenMs);
-    QCOMPARE(summary->end.has_value(), ended);
-  }
-
-  // A record of the first form (before files had a head digest), as that program wrote it,
-  // still reads: its files known by number, its end whole.
-  void firstFormStillReads() {
-    const QByteArray bytes = QByteArray::fromHex(
-        "52424a524e4c3031ce000000b6176b50010000007b68e5cf8b010000c869e5cf8b01000007000000000000006300000000"
-        "0000000e0000002f70696374757265732f747269700200000009000000494d475f312e6a70670f000000494d475f317a30"
-        "74656d702e6a70670600000070312e6a70670100000000000000e9030000000000000a00000000000000d2029649000000"
-        "0009000000494d475f322e6a70670f000000494d475f327a3074656d702e6a70670600000070322e6a7067010000000000"
-        "0000ea030000000000001400000000000000d30296490000000052424a454e443031000000000400000004000000000000"
-        "000000000000f1f11f");
-    QString why;
-    const std::optional<JournalRecord> r = rb::rename::DecodeJournal(bytes, why);
-    QVERIFY2(r, qPrintable(why));
-    QCOMPARE(r->folder, QByteArray("/pictures/trip"));
-    QCOMPARE(int(r->knownBy), int(rb::rename::KnownBy::Number));
-    QCOMPARE(r->entries.size(), size_t(2));
-    QCOMPARE(r->entries[1].oldName, QByteArray("IMG_2.jpg"));
-    QCOMPARE(r->entries[1].finalName, QByteArray("p2.jpg"));
-    QVERIFY(r->entries[1].identity == (rb::rename::FileIdentity{1, 1002, 20, 1234567891, 0}));
-    QVERIFY(r->end && *r->end == (rb::rename::JournalEnd{false, 4, 4}));
-    const std::optional<rb::rename::JournalSummary> summary = rb::rename::DecodeJournalSummary(
-        bytes.left(rb::rename::JournalHeadBytes), bytes.right(rb::rename::JournalEndBytes), bytes.size());
-    QVERIFY(summary && summary->end);
-    // Written again (an undo rewrites it), it takes the second form.
-    QVERIFY(rb::rename::EncodeJournal(*r).startsWith("RBJRNL02"));
   }
 
   // The journal is on the disk, whole, before the first rename: each file with its three

@@ -4,7 +4,7 @@
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "toolkit/RunGuard.h"
-#include "transfer/TransferCaptions.h"
+#include "transfer/TransferTexts.h"
 #include "view/FrmKakudai.h"
 
 #include <QDrag>

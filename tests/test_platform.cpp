@@ -9,6 +9,8 @@
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
 #include "platform/InstanceLock.h"
+#include "platform/MountInfo.h"
+#include "platform/NativePath.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -111,6 +115,130 @@ class TestPlatform : public QObject {
 
  private slots:
   void initTestCase() { qInfo("platform layer: %s", RB_PLATFORM_LAYER); }
+
+  // ---- paths and the mount table ----
+
+  // A folder and a name join with one "/" between them wherever the folder ends in one or
+  // is a root, and come apart again; the joined path reaches the real file.
+  void nativePaths_data() {
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("joined");
+    QTest::addColumn<QByteArray>("parent");
+    QTest::newRow("a folder") << QByteArray("/pictures") << QByteArray("a.jpg")
+                              << QByteArray("/pictures/a.jpg") << QByteArray("/pictures");
+    QTest::newRow("a folder given with its /") << QByteArray("/pictures/") << QByteArray("a.jpg")
+                                               << QByteArray("/pictures/a.jpg") << QByteArray("/pictures");
+    QTest::newRow("the root") << QByteArray("/") << QByteArray("a.jpg") << QByteArray("/a.jpg")
+                              << QByteArray("/");
+    QTest::newRow("a drive root") << QByteArray("C:/") << QByteArray("a.jpg") << QByteArray("C:/a.jpg")
+                                  << QByteArray("C:");
+    QTest::newRow("a drive root the Windows way")
+        << QByteArray("C:\\") << QByteArray("a.jpg") << QByteArray("C:/a.jpg") << QByteArray("C:");
+    // A "\" at the end belongs to the folder's own name where the system allows it there.
+    QTest::newRow("a folder ending in a backslash") << QByteArray("/pics\\") << QByteArray("a.jpg")
+                                                    << QByteArray("/pics\\/a.jpg") << QByteArray("/pics\\");
+    QTest::newRow("a name that is not text") << QByteArray("/p") << QByteArray("\x8e\xca.JPG")
+                                             << QByteArray("/p/\x8e\xca.JPG") << QByteArray("/p");
+    QTest::newRow("a name of spaces")
+        << QByteArray("/p") << QByteArray("  ") << QByteArray("/p/  ") << QByteArray("/p");
+  }
+
+  void nativePaths() {
+    QFETCH(QByteArray, folder);
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, joined);
+    QFETCH(QByteArray, parent);
+    const rb::platform::NativePath path = rb::platform::NativePath(folder).joined(name);
+    QCOMPARE(path.bytes(), joined);
+    QCOMPARE(path.parent().bytes(), parent);
+    QCOMPARE(path.name(), name);
+    QCOMPARE(path.text(), rb::platform::decodeName(joined));
+    QCOMPARE(rb::platform::NativePath(QByteArray("a.jpg")).parent().bytes(), QByteArray("."));
+
+    // Where the names are real: the join of a folder given with its "/" reaches the file.
+    if (!rb::platform::isFaithfulName(name) && QLatin1String(RB_PLATFORM_LAYER) == QLatin1String("portable"))
+      return;  // Qt's file calls take names as text
+    QTemporaryDir dir;
+    const rb::platform::NativePath file = rb::platform::NativePath::fromText(dir.path()).joined(name);
+    const int fd = ::open(file.data(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    const auto removed = qScopeGuard([&] { ::unlink(file.data()); });
+    rb::platform::FileStamp stamp;
+    const rb::platform::NativePath given =
+        rb::platform::NativePath::fromText(dir.path() + QStringLiteral("/"));
+    QVERIFY(rb::platform::fileStamp(given.joined(name), stamp).ok());
+  }
+
+  // The mount table as the kernel writes it: mount points with spaces, tabs, line ends
+  // and backslashes in them, any number of optional fields, lines that are no mount.
+  void mountTable_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("mounts");  // 0: passed over
+    QTest::addColumn<QByteArray>("device");
+    QTest::addColumn<QByteArray>("point");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("source");
+    QTest::newRow("the root") << QByteArray("22 1 259:2 / / rw,relatime shared:1 - ext4 /dev/nvme0n1p2 rw")
+                              << 1 << QByteArray("259:2") << QByteArray("/") << QByteArray("ext4")
+                              << QByteArray("/dev/nvme0n1p2");
+    QTest::newRow("a space in the mount point")
+        << QByteArray("95 30 8:17 / /media/user/My\\040Card rw,nosuid shared:52 - vfat /dev/sdb1 rw,uid=1000")
+        << 1 << QByteArray("8:17") << QByteArray("/media/user/My Card") << QByteArray("vfat")
+        << QByteArray("/dev/sdb1");
+    QTest::newRow("a tab, a line end and a backslash")
+        << QByteArray("96 30 8:33 / /mnt/a\\011b\\012c\\134d rw - exfat /dev/sdc1 rw") << 1
+        << QByteArray("8:33") << QByteArray("/mnt/a\tb\nc\\d") << QByteArray("exfat")
+        << QByteArray("/dev/sdc1");
+    QTest::newRow("an escape at the very end")
+        << QByteArray("97 30 0:52 / /mnt/end\\040 rw - tmpfs tmpfs rw") << 1 << QByteArray("0:52")
+        << QByteArray("/mnt/end ") << QByteArray("tmpfs") << QByteArray("tmpfs");
+    QTest::newRow("no optional field")
+        << QByteArray("98 30 0:53 / /mnt/x rw - fuse.fusefat /dev/loop3 rw") << 1 << QByteArray("0:53")
+        << QByteArray("/mnt/x") << QByteArray("fuse.fusefat") << QByteArray("/dev/loop3");
+    QTest::newRow("several optional fields")
+        << QByteArray("99 30 0:54 /sub /mnt/y rw shared:5 master:2 propagate_from:1 - fuseblk /dev/loop4 rw")
+        << 1 << QByteArray("0:54") << QByteArray("/mnt/y") << QByteArray("fuseblk")
+        << QByteArray("/dev/loop4");
+    QTest::newRow("a - as a mount point")
+        << QByteArray("100 30 0:55 / /- rw - tmpfs a\\040source rw") << 1 << QByteArray("0:55")
+        << QByteArray("/-") << QByteArray("tmpfs") << QByteArray("a source");
+    // Not escapes: a backslash without three octal digits, or with digits past a byte.
+    QTest::newRow("a backslash that escapes nothing")
+        << QByteArray("101 30 0:56 / /mnt/p\\9q\\400\\+12\\04 rw - tmpfs tmpfs rw") << 1 << QByteArray("0:56")
+        << QByteArray("/mnt/p\\9q\\400\\+12\\04") << QByteArray("tmpfs") << QByteArray("tmpfs");
+    QTest::newRow("an empty line") << QByteArray() << 0 << QByteArray() << QByteArray() << QByteArray()
+                                   << QByteArray();
+    QTest::newRow("no separator") << QByteArray("102 30 0:57 / /mnt/z rw shared:1 ext4 /dev/sda3 rw") << 0
+                                  << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("cut after the separator") << QByteArray("103 30 0:58 / /mnt/w rw - ext4") << 0
+                                             << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("no device number") << QByteArray("104 30 sda / /mnt/v rw - ext4 /dev/sda4 rw") << 0
+                                      << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+  }
+
+  void mountTable() {
+    QFETCH(QByteArray, line);
+    QFETCH(int, mounts);
+    QFETCH(QByteArray, device);
+    QFETCH(QByteArray, point);
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, source);
+    // Each line between two whole ones, as in the kernel's table.
+    const QByteArray before = "1 0 0:1 / /proc rw - proc proc rw\n",
+                     after = "\n2 0 0:2 / /sys rw - sysfs sysfs rw\n";
+    const QList<rb::platform::MountEntry> table = rb::platform::parseMountTable(before + line + after);
+    QCOMPARE(table.size(), qsizetype(mounts + 2));
+    QCOMPARE(table.front().mountPoint, QByteArray("/proc"));
+    QCOMPARE(table.back().mountPoint, QByteArray("/sys"));
+    if (mounts == 0) return;
+    const rb::platform::MountEntry &m = table[1];
+    QCOMPARE(QByteArray::number(m.major) + ':' + QByteArray::number(m.minor), device);
+    QCOMPARE(m.mountPoint, point);
+    QCOMPARE(m.fsType, type);
+    QCOMPARE(m.source, source);
+  }
 
   // By full paths, and through a folder held open with names relative to it in native bytes.
   void renameNoReplace_data() {

@@ -270,6 +270,11 @@ class TestReaders : public QObject {
     f.close();
     const FolderHandle folder = Opened(a);
     QVERIFY(QDir(dir.path()).rename(QStringLiteral("a"), QStringLiteral("b")));
+    // The portable layer knows a folder by its time of birth, in milliseconds: the one put
+    // in its place is born on a later tick of the clock.
+    const QDateTime born = QFileInfo(dir.file(QStringLiteral("b"))).birthTime();
+    while (born.isValid() && QDateTime::currentDateTime() <= born) {
+    }
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("a")));
     QFile other(a + QStringLiteral("/x.jpg"));
     QVERIFY(other.open(QIODevice::WriteOnly));

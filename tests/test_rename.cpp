@@ -1,24 +1,18 @@
 // The batch rename through the main window on real folders: every case checks the whole
 // folder afterwards, each file's content under the name it must carry, so a lost, doubled
-// or overwritten file shows. Also the notice window, the input held off during a run, and
-// the plan's stopping points.
+// or overwritten file shows. Also the notice window and the input held off during a run.
+// The plan's own rules are proven without the window (test_renameplan).
 #include "FolderContents.h"
 #include "MainWindowFixture.h"
 #include "NameTakenDuringRun.h"
 #include "PlatformLayer.h"
 #include "rename/BatchRename.h"
 #include "rename/FrmHenkancyu.h"
-#include "rename/NameTable.h"
-#include "rename/RenamePlan.h"
-#include "toolkit/Failure.h"
 #include "toolkit/Twips.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
-
-#include <map>
-#include <random>
 
 #include <cstdio>
 
@@ -70,29 +64,6 @@ class NoticeWatch : public QObject {
  private:
   const rbtest::RunHooks &m_runs;
 };
-
-// A plan as one text: its steps, where it stops and why, what it refuses.
-QString planned(const rb::rename::RenamePlan &p) {
-  QStringList t;
-  for (const rb::rename::RenameStep &s : p.steps)
-    t << QStringLiteral("%1 %2 %3>%4 %5>%6 #%7%8")
-             .arg(int(s.kind))
-             .arg(s.listIndex)
-             .arg(s.from, s.to, QString::fromLatin1(s.nativeFrom.toHex()),
-                  QString::fromLatin1(s.nativeTo.toHex()))
-             .arg(s.number)
-             .arg(s.showsNotice ? QStringLiteral("!") : QString());
-  t << QStringLiteral("failure %1 %2")
-           .arg(p.failure ? p.failure->number() : 0)
-           .arg(p.failure ? p.failure->description() : QString());
-  t << QStringLiteral("refused %1 next %2 mode %3")
-           .arg(p.refused)
-           .arg(p.nextStart.value_or(-1))
-           .arg(int(p.mode));
-  for (const rb::rename::Refusal &r : p.refusals)
-    t << QStringLiteral("refusal %1 %2").arg(r.listIndex).arg(r.reason);
-  return t.join(QLatin1Char('\n'));
-}
 
 }  // namespace
 
@@ -420,249 +391,6 @@ class TestRename : public QObject {
     QVERIFY(!rb::rename::BatchRename::Running());
     QTest::keyClicks(w.TextFileHead, QStringLiteral("q"));
     QCOMPARE(w.TextFileHead->Text(), QStringLiteral("pq"));
-  }
-
-  // ---- the plan: where a run stops ----
-
-  void plan_data() {
-    // "name", "name*" selected, "name!" selected and not text; "name/" a folder and
-    // "name-" a file of the folder outside the list; "@fat": the folder is on FAT
-    QTest::addColumn<QStringList>("files");
-    QTest::addColumn<QString>("head");
-    QTest::addColumn<QString>("start");
-    QTest::addColumn<QString>("digits");
-    QTest::addColumn<QStringList>("steps");  // "from>to" or "from>to#number!" (! shows the notice)
-    QTest::addColumn<int>("failure");
-    QTest::addColumn<bool>("refused");
-    QTest::addColumn<int>("nextStart");  // 0: none
-    auto L = [](std::initializer_list<const char *> items) {
-      QStringList l;
-      for (const char *i : items) l << QString::fromUtf8(i);
-      return l;
-    };
-    const QString p = QStringLiteral("p");
-    QTest::newRow("two-phase") << L({"a.jpg*", "b.jpg*"}) << p << "1"
-                               << "1"
-                               << L({"a.jpg>az0temp.jpg", "b.jpg>bz0temp.jpg", "az0temp.jpg>p1.jpg#1",
-                                     "bz0temp.jpg>p2.jpg#2"})
-                               << 0 << false << 3;
-    QTest::newRow("direct, notice from 51")
-        << L({"a.jpg*", "b.jpg", "c.jpg*"}) << p << "50"
-        << "1" << L({"a.jpg>p50.jpg#50", "c.jpg>p51.jpg#51!"}) << 0 << false << 52;
-    // What would stop the run part-way is refused before any rename.
-    QTest::newRow("overflow anywhere in the run")
-        << L({"a.jpg*", "b.jpg*"}) << p << "32767"
-        << "1" << QStringList() << int(rb::Failure::Overflow) << true << 0;
-    QTest::newRow("overflow at the first file")
-        << L({"a.jpg*", "b.jpg!", "c.jpg"}) << p << "32768"
-        << "1" << QStringList() << int(rb::Failure::Overflow) << true << 0;
-    QTest::newRow("overflow when closing, after the renames")
-        << L({"a.jpg*", "b.jpg"}) << p << "32767"
-        << "1" << L({"a.jpg>p32767.jpg#32767!"}) << int(rb::Failure::Overflow) << false << 0;
-    QTest::newRow("name too short for its temporary name")
-        << L({"cd.jpg*", "ab*"}) << p << "1"
-        << "1" << QStringList() << int(rb::Failure::InvalidArgument) << true << 0;
-    QTest::newRow("head with /") << L({"a.jpg*", "b.jpg*"}) << "x/"
-                                 << "1"
-                                 << "1" << QStringList() << int(rb::Failure::BadFileName) << true << 0;
-    QTest::newRow("head .. would hide the files")
-        << L({"a.jpg*", "b.jpg"}) << ".."
-        << "1"
-        << "0" << QStringList() << int(rb::Failure::BadFileName) << true << 0;
-    QTest::newRow("digit count 252: names too long")
-        << L({"a.jpg*", "b.jpg*"}) << p << "1"
-        << "252" << QStringList() << int(rb::Failure::BadFileName) << true << 0;
-    QTest::newRow("a temporary name too long")
-        << QStringList{QStringLiteral("a.jpg*"), QString(250, QLatin1Char('x')) + QStringLiteral(".jpg*")}
-        << p << "1"
-        << "1" << QStringList() << int(rb::Failure::BadFileName) << true << 0;
-    QTest::newRow("two files, one temporary name")
-        << L({"a.jpg*", "a.JPG*"}) << p << "1"
-        << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
-    QTest::newRow("a temporary name that a file of the run still holds")
-        << L({"a.jpg*", "b.jpg*", "bz0temp.jpg*"}) << p << "1"
-        << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
-    QTest::newRow("a final name that a file of the run still holds")
-        << L({"1.jpg*", "2.jpg*", "x.jpg"}) << ""
-        << "2"
-        << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
-    QTest::newRow("a final name an unselected file holds")
-        << L({"1.jpg*", "2.jpg"}) << ""
-        << "2"
-        << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
-    QTest::newRow("a final name a folder holds")
-        << L({"a.jpg*", "b.jpg*", "p2.jpg/"}) << p << "1"
-        << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
-    QTest::newRow("a temporary name a file outside the list holds")
-        << L({"a.jpg*", "b.jpg*", "az0temp.jpg-"}) << p << "1"
-        << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
-    QTest::newRow("a name an entry held before the run, now free")
-        << L({"a.jpg*", "p1.jpg*", "b.jpg"}) << p << "2"
-        << "1" << L({"a.jpg>p2.jpg#2", "p1.jpg>p3.jpg#3"}) << 0 << false << 4;
-    QTest::newRow("FAT: a final name a folder holds in other case")
-        << L({"@fat", "a.jpg*", "b.jpg", "P1.JPG/"}) << p << "1"
-        << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
-    // On FAT and exFAT: letter case is not told apart, some characters are refused.
-    QTest::newRow("FAT: a final name another file holds in other case")
-        << L({"@fat", "a.jpg*", "P1.JPG*", "c.jpg"}) << p << "1"
-        << "1" << QStringList() << int(rb::Failure::FileAlreadyExists) << true << 0;
-    QTest::newRow("elsewhere the case tells them apart")
-        << L({"a.jpg*", "P1.JPG*", "c.jpg"}) << p << "1"
-        << "1" << L({"a.jpg>p1.jpg#1", "P1.JPG>p2.jpg#2"}) << 0 << false << 3;
-    QTest::newRow("FAT: a file given its own name in other case")
-        << L({"@fat", "x.jpg*", "P2.JPG*", "y.jpg"}) << p << "1"
-        << "1" << L({"x.jpg>p1.jpg#1", "P2.JPG>p2.jpg#2"}) << 0 << false << 3;
-    QTest::newRow("FAT: a character it refuses")
-        << L({"@fat", "a.jpg*", "b.jpg"}) << "a?b"
-        << "1"
-        << "1" << QStringList() << int(rb::Failure::BadFileName) << true << 0;
-    QTest::newRow("FAT: 255 characters of Japanese fit")
-        << L({"@fat", "a.jpg*", "b.jpg"}) << QString(250, QChar(0x5199)) << "1"
-        << "1"
-        << QStringList{QString(250, QChar(0x5199)).prepend(QStringLiteral("a.jpg>")) +
-                       QStringLiteral("1.jpg#1")}
-        << 0 << false << 2;
-    QTest::newRow("a name that is not text, by its bytes")
-        << L({"a.jpg*", "b.jpg!"}) << p << "1"
-        << "1"
-        << L({"a.jpg>az0temp.jpg", "\\xefb.jpg>\\xefbz0temp.jpg", "az0temp.jpg>p1.jpg#1",
-              "\\xefbz0temp.jpg>p2.jpg#2"})
-        << 0 << false << 3;
-    QTest::newRow("huge digit count with nothing to name")
-        << L({"a.jpg", "b.jpg"}) << p << "1"
-        << "2000000000" << QStringList() << 0 << false << 1;
-  }
-
-  void plan() {
-    QFETCH(QStringList, files);
-    QFETCH(QString, head);
-    QFETCH(QString, start);
-    QFETCH(QString, digits);
-    QFETCH(QStringList, steps);
-    QFETCH(int, failure);
-    QFETCH(bool, refused);
-    QFETCH(int, nextStart);
-    rb::rename::RenameRequest r;
-    r.head = head;
-    r.startText = start;
-    r.digitText = digits;
-    r.extension = QStringLiteral(".jpg");
-    r.folder = QStringLiteral("/pictures/");
-    for (QString f : files) {
-      if (f == QLatin1String("@fat")) {
-        r.rules = rb::platform::fatFamilyRules(rb::platform::VolumeKind::Fat);
-        continue;
-      }
-      if (f.endsWith(QLatin1Char('/')) || f.endsWith(QLatin1Char('-'))) {
-        r.entries.push_back({f.chopped(1).toUtf8(), f.endsWith(QLatin1Char('/'))});
-        continue;
-      }
-      const bool unreadable = f.endsWith(QLatin1Char('!'));
-      const bool selected = unreadable || f.endsWith(QLatin1Char('*'));
-      if (selected) f.chop(1);
-      // Not text: a Latin-1 byte before the name, shown as a replacement character.
-      const QByteArray native = unreadable ? "\xef" + f.toUtf8() : QByteArray();
-      r.files.push_back({unreadable ? rb::platform::decodeName(native) : f, selected, native});
-    }
-    const rb::rename::RenamePlan plan = rb::rename::PlanRename(r);
-    QStringList got;
-    // Native names as shown, bytes that are not text as \xNN.
-    auto shown = [](const QByteArray &native) {
-      if (rb::platform::isFaithfulName(native)) return rb::platform::decodeName(native);
-      QString t;
-      for (const char c : native)
-        t += uchar(c) < 0x80 ? QString(QLatin1Char(c))
-                             : QStringLiteral("\\x%1").arg(uchar(c), 2, 16, QLatin1Char('0'));
-      return t;
-    };
-    for (const rb::rename::RenameStep &s : plan.steps) {
-      QCOMPARE(rb::platform::decodeName(s.nativeFrom), s.from);
-      QCOMPARE(rb::platform::decodeName(s.nativeTo), s.to);
-      if (s.kind == rb::rename::RenameStep::Kind::ToFinal) QVERIFY(rb::platform::isFaithfulName(s.nativeTo));
-      QString t = shown(s.nativeFrom) + QLatin1Char('>') + shown(s.nativeTo);
-      if (s.kind == rb::rename::RenameStep::Kind::ToFinal)
-        t += QLatin1Char('#') + QString::number(s.number) + (s.showsNotice ? QStringLiteral("!") : QString());
-      got << t;
-    }
-    QCOMPARE(got, steps);
-    QCOMPARE(plan.failure ? plan.failure->number() : 0, failure);
-    if (plan.failure) QVERIFY(!plan.failure->description().isEmpty());
-    QCOMPARE(plan.refused, refused);
-    QCOMPARE(plan.nextStart.value_or(0), nextStart);
-    QCOMPARE(plan.destPath.value_or(QString()), QStringLiteral("/pictures"));
-    for (const rb::rename::Refusals policy :
-         {rb::rename::Refusals::StopAtFirst, rb::rename::Refusals::CollectAll})
-      QCOMPARE(planned(rb::rename::PlanRename(r, policy)),
-               planned(rb::rename::PlanRename(r, policy, {}, true)));
-  }
-
-  // The table of who holds which name, and the set of names taken, through many additions
-  // and removals (a removal closes its gap, so lookups past it must still find what lies
-  // beyond), against a map.
-  void nameTableAgreesWithAMap() {
-    QRandomGenerator random(7);
-    rb::rename::NameTable table;
-    rb::rename::NameSet set;
-    std::map<QByteArray, int> map;
-    std::vector<rb::rename::NameTable::Key> keys;
-    for (int k = 0; k < 5000; ++k) keys.emplace_back("IMG_" + QByteArray::number(k) + ".jpg");
-    for (int op = 0; op < 200000; ++op) {
-      const rb::rename::NameTable::Key &key = keys[size_t(random.bounded(int(keys.size())))];
-      if (random.bounded(3) == 0) {
-        table.erase(key);
-        set.erase(key);
-        map.erase(key.name);
-      } else {
-        bool added = false;
-        rb::rename::NameHolder &h = table.insert(key, added);
-        QCOMPARE(added, !map.count(key.name));
-        QCOMPARE(set.insert(key), added);
-        if (added) h.index = map[key.name] = op;
-      }
-      if (op % 1000 == 0)
-        for (const auto &k : keys) {
-          const rb::rename::NameHolder *h = table.find(k);
-          QCOMPARE(h ? h->index : -1, map.count(k.name) ? map[k.name] : -1);
-        }
-    }
-  }
-
-  // The plan checks a run's names all at once where it refuses nothing, else step by step:
-  // on folders made up at random, with names that collide every which way, both ways
-  // plan alike, refusals and their wording included.
-  void planWaysAgree() {
-    QRandomGenerator random(20240601);
-    const QStringList pool{
-        QStringLiteral("1.jpg"),       QStringLiteral("2.jpg"),  QStringLiteral("3.jpg"),
-        QStringLiteral("p1.jpg"),      QStringLiteral("p2.jpg"), QStringLiteral("P3.JPG"),
-        QStringLiteral("az0temp.jpg"), QStringLiteral("a.jpg"),  QStringLiteral("b.jpg"),
-        QStringLiteral("1z0temp.jpg"), QStringLiteral("ab"),     QStringLiteral("p2z0temp.jpg")};
-    const QStringList heads{QString(), QStringLiteral("p"), QStringLiteral("P"), QStringLiteral(".")};
-    int refused = 0, settled = 0;
-    for (int c = 0; c < 3000; ++c) {
-      rb::rename::RenameRequest r;
-      r.head = heads[random.bounded(int(heads.size()))];
-      r.startText = QString::number(random.bounded(4) == 0 ? 32766 : random.bounded(1, 4));
-      r.digitText = QString::number(random.bounded(3));
-      r.extension = QStringLiteral(".jpg");
-      r.folder = QStringLiteral("/pictures");
-      if (random.bounded(3) == 0) r.rules = rb::platform::fatFamilyRules(rb::platform::VolumeKind::Fat);
-      QStringList names = pool;
-      std::shuffle(names.begin(), names.end(), std::mt19937(random.generate()));
-      const int listed = random.bounded(1, 7), outside = random.bounded(3);
-      const bool all = random.bounded(2) == 0;
-      for (int i = 0; i < listed; ++i)
-        r.files.push_back({names[i], all || random.bounded(2) == 0, names[i].toUtf8()});
-      for (int i = listed; i < listed + outside; ++i)
-        r.entries.push_back({names[i].toUtf8(), random.bounded(2) == 0});
-      for (const rb::rename::Refusals policy :
-           {rb::rename::Refusals::StopAtFirst, rb::rename::Refusals::CollectAll}) {
-        const rb::rename::RenamePlan atOnce = rb::rename::PlanRename(r, policy);
-        QCOMPARE(planned(atOnce), planned(rb::rename::PlanRename(r, policy, {}, true)));
-        (atOnce.refused ? refused : settled) += 1;
-      }
-    }
-    QVERIFY2(refused > 1000 && settled > 1000, qPrintable(QStringLiteral("%1 %2").arg(refused).arg(settled)));
   }
 };
 

@@ -70,7 +70,8 @@ class TestRenameKill : public QObject {
         }
         probe.waitForFinished(0);
       }
-      QVERIFY(probe.waitForFinished(30000));
+      // Seen to end in the loop already, or waited for now.
+      QVERIFY(probe.state() == QProcess::NotRunning || probe.waitForFinished(30000));
       const QString output = QString::fromUtf8(probe.readAllStandardOutput());
       QVERIFY2(!output.contains(QStringLiteral("message|")), qPrintable(output));
 

@@ -9,7 +9,7 @@
 #include "TestVolume.h"
 #include "TrashCli.h"
 #include "transfer/FrmProgress.h"
-#include "transfer/TransferCaptions.h"
+#include "transfer/TransferTexts.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "MainFormRenbanker.h"
 
+#include "AppTexts.h"
 #include "Pictures.h"
 #include "Settings.h"
 #include "WindowAnimation.h"
@@ -183,10 +184,11 @@ void MainFormRenbanker::tellStartFolderRefused(const Failure &failure) {
 
 void MainFormRenbanker::listenForFolders() {
   m_handOver = new platform::HandOverListener(this);
-  QString reason;
+  platform::HandOverRefusal reason;
   // Without the channel the program works as before; a second start with a folder is then
   // told that an instance runs.
-  if (!m_handOver->listen(reason)) std::fprintf(stderr, "renbanker: %s\n", reason.toLocal8Bit().constData());
+  if (!m_handOver->listen(reason))
+    std::fprintf(stderr, "renbanker: %s\n", AppTexts::HandOverText(reason).toLocal8Bit().constData());
   connect(m_handOver, &platform::HandOverListener::Arrived, this, [this](const QString &folder) {
     m_handedFolder = folder;
     showHandedFolder();

@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AppTexts.h"
 #include "CommandLine.h"
 #include "Settings.h"
 #include "platform/FileSystem.h"
@@ -68,7 +69,7 @@ std::optional<int> AnswerCommandLine(int argc, char **argv, QString &startFolder
   const platform::HandOverSendResult sent = platform::SendFolderToRunningInstance(startFolder);
   if (sent.sent == platform::HandOverSent::Delivered) return 0;
   if (sent.sent == platform::HandOverSent::Refused)
-    print(stderr, QStringLiteral("renbanker: %1\n").arg(sent.reason));
+    print(stderr, QStringLiteral("renbanker: %1\n").arg(AppTexts::HandOverText(sent.refusal)));
   return std::nullopt;
 }
 

@@ -42,9 +42,7 @@ FileResult CopyBatch::add(const QByteArray &source, const QByteArray &target, Wh
   if (removeSource) {
     const QFileInfo now(src);
     if (now.lastModified() != modified || now.size() != size) {
-      r.result.error = FileError::Other;
-      r.result.systemMessage =
-          QStringLiteral("コピーの間に元のファイルが変わったため、元のファイルを残しました");
+      r.result.error = FileError::SourceChanged;
     } else if (QFile file(src); !file.remove()) {
       r.result.error = FileError::Other;
       r.result.systemMessage = file.errorString();

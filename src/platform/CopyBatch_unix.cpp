@@ -408,9 +408,7 @@ std::vector<CopyBatch::Done> CopyBatch::flush() {
     const int err = removeCopiedSource(waiting[i]);
     if (err == 0) continue;
     done[i].result = FileResult::fromErrno(err);
-    if (err == EBUSY)
-      done[i].result.systemMessage =
-          QStringLiteral("コピーの間に元のファイルが変わったため、元のファイルを残しました");
+    if (err == EBUSY) done[i].result.error = FileError::SourceChanged;
   }
   return done;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileResult.h"
+#include "NativePath.h"
 
 #include <QByteArray>
 #include <QString>
@@ -59,11 +60,11 @@ FileResult folderStamp(const QString &folder, FolderStamp &out);
 
 // The same for a file: whether it is still the version that was read before.
 using FileStamp = FolderStamp;
-FileResult fileStamp(const QByteArray &nativePath, FileStamp &out);
+FileResult fileStamp(const NativePath &file, FileStamp &out);
 
 // Opens a file for reading by its native bytes (a name that is not valid text opens
 // too); the stamp is the opened file's own.
-FileResult openForReading(const QByteArray &nativePath, QFile &file, FileStamp &stamp);
+FileResult openForReading(const NativePath &path, QFile &file, FileStamp &stamp);
 
 // Makes one folder (not the folders on the way). AlreadyExists when the name is taken,
 // by a folder or a file.

@@ -4,6 +4,7 @@
 #include "FileSystem.h"
 
 #include "ClaimRecord.h"
+#include "NativePath.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -133,9 +134,7 @@ FileResult fileLength(const QString &path, qint64 &length) {
 }
 
 FileResult fileLength(const QString &folder, const QByteArray &name, qint64 &length) {
-  const QString bare = decodeName(name);
-  return fileLength(folder.endsWith(QLatin1Char('/')) ? folder + bare : folder + QLatin1Char('/') + bare,
-                    length);
+  return fileLength(NativePath::fromText(folder).joined(name).text(), length);
 }
 
 FileResult makeFolder(const QString &path) {
@@ -150,7 +149,9 @@ FileResult makeFolder(const QString &path) {
   if (!QFileInfo(parent).isWritable()) return FileResult::fromErrno(EACCES);
   const QString name = info.fileName();
   if (name.size() > 255 || name.toUtf8().size() > 255) return FileResult::fromErrno(ENAMETOOLONG);
-  return failure(QStringLiteral("フォルダーを作れませんでした"));
+  FileResult unexplained;
+  unexplained.error = FileError::NotMade;
+  return unexplained;
 }
 
 FileResult checkFolder(const QString &folder) {
@@ -178,16 +179,15 @@ FileResult stampOf(const QFileInfo &info, FolderStamp &out) {
 
 FileResult folderStamp(const QString &folder, FolderStamp &out) { return stampOf(QFileInfo(folder), out); }
 
-FileResult fileStamp(const QByteArray &nativePath, FileStamp &out) {
-  const QFileInfo info(decodeName(nativePath));
+FileResult fileStamp(const NativePath &file, FileStamp &out) {
+  const QFileInfo info(file.text());
   if (info.isDir()) return FileResult::fromErrno(EISDIR);
   return stampOf(info, out);
 }
 
-FileResult openForReading(const QByteArray &nativePath, QFile &file, FileStamp &stamp) {
-  const QString path = decodeName(nativePath);
-  if (const FileResult r = fileStamp(nativePath, stamp); !r.ok()) return r;
-  file.setFileName(path);
+FileResult openForReading(const NativePath &path, QFile &file, FileStamp &stamp) {
+  if (const FileResult r = fileStamp(path, stamp); !r.ok()) return r;
+  file.setFileName(path.text());
   if (file.open(QIODevice::ReadOnly)) return FileResult::success();
   return file.error() == QFileDevice::PermissionsError ? FileResult::fromErrno(EACCES)
                                                        : failure(file.errorString());

@@ -2,6 +2,7 @@
 
 #include "ClaimRecord.h"
 #include "FileSystem.h"
+#include "NativePath.h"
 
 #include <QFile>
 
@@ -118,8 +119,7 @@ bool caseOnlyChange(const QByteArray &from, const QByteArray &to) {
 }  // namespace
 
 QByteArray AtFolder::fullName(const QByteArray &name) const {
-  if (fd == AT_FDCWD) return name;
-  return path.endsWith('/') ? path + name : path + '/' + name;
+  return fd == AT_FDCWD ? name : NativePath(path).joined(name).bytes();
 }
 
 FileResult renameNoReplaceAt(const AtFolder &dir, const QByteArray &from, const QByteArray &to, bool withFlag,
@@ -166,7 +166,7 @@ FileResult nativeLength(const QByteArray &path, qint64 &length) {
 FileResult fileLength(const QString &path, qint64 &length) { return nativeLength(encodePath(path), length); }
 
 FileResult fileLength(const QString &folder, const QByteArray &name, qint64 &length) {
-  return nativeLength(AtFolder{-1, encodePath(folder)}.fullName(name), length);
+  return nativeLength(NativePath::fromText(folder).joined(name).bytes(), length);
 }
 
 FileResult makeFolder(const QString &path) {
@@ -202,16 +202,16 @@ FileResult folderStamp(const QString &folder, FolderStamp &out) {
   return FileResult::success();
 }
 
-FileResult fileStamp(const QByteArray &nativePath, FileStamp &out) {
+FileResult fileStamp(const NativePath &file, FileStamp &out) {
   struct stat st;
-  if (::stat(nativePath.constData(), &st) != 0) return FileResult::fromErrno(errno);
+  if (::stat(file.data(), &st) != 0) return FileResult::fromErrno(errno);
   if (S_ISDIR(st.st_mode)) return FileResult::fromErrno(EISDIR);
   fillStamp(st, out);
   return FileResult::success();
 }
 
-FileResult openForReading(const QByteArray &nativePath, QFile &file, FileStamp &stamp) {
-  const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
+FileResult openForReading(const NativePath &path, QFile &file, FileStamp &stamp) {
+  const int fd = ::open(path.data(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FileResult::fromErrno(errno);
   struct stat st;
   const int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;

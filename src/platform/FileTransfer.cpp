@@ -1,11 +1,11 @@
 #include "FileTransfer.h"
 
+#include "NativePath.h"
+
 namespace rb::platform {
 
 QByteArray nativeFullName(const QString &folder, const QByteArray &name) {
-  QByteArray f = encodePath(folder);
-  if (!f.endsWith('/')) f += '/';
-  return f + name;
+  return NativePath::fromText(folder).joined(name).bytes();
 }
 
 }  // namespace rb::platform

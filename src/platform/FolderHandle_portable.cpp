@@ -5,6 +5,7 @@
 #include "FolderHandle.h"
 
 #include "ClaimRecord.h"
+#include "NativePath.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -24,10 +25,7 @@ struct FolderHandle::Impl {
 
   QString path;  // the folder's, to join names to
 
-  QString full(const QByteArray &name) const {
-    return path.endsWith(QLatin1Char('/')) ? path + decodeName(name)
-                                           : path + QLatin1Char('/') + decodeName(name);
-  }
+  QString full(const QByteArray &name) const { return NativePath::fromText(path).joined(name).text(); }
 };
 
 namespace {

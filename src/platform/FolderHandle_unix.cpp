@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <memory>
 #include <optional>
 
 namespace rb::platform {
@@ -125,22 +127,30 @@ FileResult FolderHandle::readNames(std::vector<NamedEntry> &out) const {
   if (!d) return FileResult::fromErrno(EBADF);
   const int fd = ::openat(d->at.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return FileResult::fromErrno(errno);
-  DIR *dir = ::fdopendir(fd);
-  if (!dir) {
-    const int err = errno;
-    ::close(fd);
-    return FileResult::fromErrno(err);
-  }
+  // Read in large blocks: a folder of 30,000 pictures, read while its run is planned, then
+  // takes a few calls instead of a thousand.
+  constexpr size_t Block = 1 << 20;
+  const std::unique_ptr<char[]> block(new char[Block]);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    out.reserve(std::min<size_t>(size_t(st.st_size) / 32, 1 << 20));
+  int err = 0;
   for (;;) {
-    errno = 0;
-    const dirent *e = ::readdir(dir);
-    if (!e) break;
-    const char *n = e->d_name;
-    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-    out.push_back({QByteArray(n), e->d_type == DT_DIR});
+    const ssize_t n = ::getdents64(fd, block.get(), Block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : 0;
+      break;
+    }
+    for (ssize_t at = 0; at < n;) {
+      const auto *e = reinterpret_cast<const dirent64 *>(block.get() + at);
+      at += e->d_reclen;
+      const char *name = e->d_name;
+      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+      out.push_back({QByteArray(name), e->d_type == DT_DIR});
+    }
   }
-  const int err = errno;
-  ::closedir(dir);
+  ::close(fd);
   return FileResult::fromErrno(err);
 }
 

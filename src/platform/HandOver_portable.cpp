@@ -1,5 +1,7 @@
 #include "HandOver.h"
 
+#include "NativePath.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -14,13 +16,15 @@ HandOverSendResult SendFolderToRunningInstance(const QString &) { return {HandOv
 HandOverListener::HandOverListener(QObject *parent) : QObject(parent), d(std::make_unique<Impl>()) {}
 HandOverListener::~HandOverListener() = default;
 
-bool HandOverListener::listen(QString &reason) {
-  reason = QStringLiteral("この環境ではフォルダーの受け渡しができません");
+bool HandOverListener::listen(HandOverRefusal &why) {
+  why = {HandOverRefusal::Cause::Unsupported, {}, {}, 0};
   return false;
 }
 
 QString HandOverListener::ChannelFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/renbanker");
+  return NativePath::fromText(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+      .joined("renbanker")
+      .text();
 }
 
 }  // namespace rb::platform

@@ -1,5 +1,7 @@
 #include "HandOver.h"
 
+#include "NativePath.h"
+
 #include <QFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -23,45 +25,44 @@ constexpr qsizetype MessageLimit = 8192;
 
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+using Cause = HandOverRefusal::Cause;
+
 // The channel folder, made when missing; refused unless it is the user's own folder
 // that only the user can enter.
-bool checkedChannelFolder(QString &folder, QString &reason) {
+bool checkedChannelFolder(QString &folder, HandOverRefusal &why) {
   QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (runtime.isEmpty()) {
-    reason = QStringLiteral("ユーザーの実行時フォルダーがありません");
+    why = {Cause::NoRuntimeFolder, {}, {}, 0};
     return false;
   }
-  folder = runtime + QStringLiteral("/renbanker");
+  folder = NativePath::fromText(runtime).joined("renbanker").text();
   const QByteArray native = QFile::encodeName(folder);
   if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-    reason = QStringLiteral("受け渡しのフォルダー「%1」を作れません：%2").arg(folder, errorText(errno));
+    why = {Cause::CannotMake, folder, errorText(errno), 0};
     return false;
   }
   struct stat st;
   if (::lstat(native.constData(), &st) != 0) {
-    reason = QStringLiteral("受け渡しのフォルダー「%1」を調べられません：%2").arg(folder, errorText(errno));
+    why = {Cause::CannotExamine, folder, errorText(errno), 0};
     return false;
   }
   if (!S_ISDIR(st.st_mode)) {
-    reason = QStringLiteral("受け渡しのフォルダー「%1」はフォルダーではありません").arg(folder);
+    why = {Cause::NotAFolder, folder, {}, 0};
     return false;
   }
   if (st.st_uid != ::getuid()) {
-    reason = QStringLiteral("受け渡しのフォルダー「%1」は他のユーザーのものです").arg(folder);
+    why = {Cause::OtherOwner, folder, {}, 0};
     return false;
   }
   if ((st.st_mode & 07777) != 0700) {
-    reason = QStringLiteral(
-                 "受け渡しのフォルダー「%1」は持ち主以外にも開かれています（モード %2、0700 であるべきです）")
-                 .arg(folder)
-                 .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    why = {Cause::OpenToOthers, folder, {}, unsigned(st.st_mode & 07777)};
     return false;
   }
   return true;
 }
 
 bool socketAddress(const QString &folder, sockaddr_un &address) {
-  const QByteArray path = QFile::encodeName(folder + QStringLiteral("/handover"));
+  const QByteArray path = NativePath::fromText(folder).joined("handover").bytes();
   if (size_t(path.size()) >= sizeof address.sun_path) return false;
   std::memset(&address, 0, sizeof address);
   address.sun_family = AF_UNIX;
@@ -81,7 +82,7 @@ bool isFolderPath(const QByteArray &message) {
 HandOverSendResult SendFolderToRunningInstance(const QString &folder) {
   HandOverSendResult result;
   QString channel;
-  if (!checkedChannelFolder(channel, result.reason)) return {HandOverSent::Refused, result.reason};
+  if (!checkedChannelFolder(channel, result.refusal)) return {HandOverSent::Refused, result.refusal};
   sockaddr_un address;
   if (!socketAddress(channel, address)) return {HandOverSent::NoListener, {}};
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -174,12 +175,12 @@ HandOverListener::~HandOverListener() {
 
 // Called while the instance lock is held: a socket left by an instance that crashed is
 // no one's, and is replaced.
-bool HandOverListener::listen(QString &reason) {
+bool HandOverListener::listen(HandOverRefusal &why) {
   QString channel;
-  if (!checkedChannelFolder(channel, reason)) return false;
+  if (!checkedChannelFolder(channel, why)) return false;
   sockaddr_un address;
   if (!socketAddress(channel, address)) {
-    reason = QStringLiteral("受け渡しのフォルダー「%1」の名前が長すぎます").arg(channel);
+    why = {Cause::NameTooLong, channel, {}, 0};
     return false;
   }
   d->socketPath = QFile::decodeName(address.sun_path);
@@ -187,7 +188,7 @@ bool HandOverListener::listen(QString &reason) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
       ::listen(fd, 16) != 0) {
-    reason = QStringLiteral("受け渡しの通路「%1」を開けません：%2").arg(d->socketPath, errorText(errno));
+    why = {Cause::CannotOpen, d->socketPath, errorText(errno), 0};
     if (fd >= 0) ::close(fd);
     return false;
   }
@@ -198,7 +199,9 @@ bool HandOverListener::listen(QString &reason) {
 }
 
 QString HandOverListener::ChannelFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/renbanker");
+  return NativePath::fromText(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+      .joined("renbanker")
+      .text();
 }
 
 }  // namespace rb::platform

@@ -12,25 +12,6 @@ namespace rb::platform {
 
 namespace {
 
-// The table writes a space, a tab, a newline and a backslash as \040, \011, \012, \134.
-QByteArray unescaped(const QByteArray &field) {
-  QByteArray out;
-  out.reserve(field.size());
-  for (qsizetype i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size()) {
-      bool ok = false;
-      const int code = field.mid(i + 1, 3).toInt(&ok, 8);
-      if (ok && code < 256) {
-        out += char(code);
-        i += 3;
-        continue;
-      }
-    }
-    out += field[i];
-  }
-  return out;
-}
-
 // The boot sector of a FAT or exFAT volume names its kind.
 VolumeKind kindFromBootSector(const QByteArray &device) {
   const int fd = ::open(device.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -47,24 +28,7 @@ VolumeKind kindFromBootSector(const QByteArray &device) {
 QList<MountEntry> readMountTable() {
   QFile table(QStringLiteral("/proc/self/mountinfo"));
   if (!table.open(QIODevice::ReadOnly)) return {};
-  QList<MountEntry> mounts;
-  // "36 35 98:0 /root /mnt/point rw,noatime master:1 - ext4 /dev/sda1 rw"
-  for (const QByteArray &line : table.readAll().split('\n')) {
-    const QList<QByteArray> f = line.split(' ');
-    const qsizetype dash = f.indexOf("-");
-    if (f.size() < 5 || dash < 5 || dash + 2 >= f.size()) continue;
-    MountEntry e;
-    const QList<QByteArray> device = f[2].split(':');
-    if (device.size() != 2) continue;
-    e.major = device[0].toUInt();
-    e.minor = device[1].toUInt();
-    e.mountPoint = unescaped(f[4]);
-    e.fsType = unescaped(f[dash + 1]);
-    e.source = unescaped(f[dash + 2]);
-    if (dash + 3 < f.size()) e.superOptions = unescaped(f[dash + 3]);
-    mounts.push_back(std::move(e));
-  }
-  return mounts;
+  return parseMountTable(table.readAll());
 }
 
 namespace {

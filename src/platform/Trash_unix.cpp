@@ -1,6 +1,8 @@
 #include "Trash.h"
 
 #include "FileSystem_unix.h"
+#include "MountTable_unix.h"
+#include "NativePath.h"
 #include "TrashNames.h"
 #include "UnixFiles.h"
 
@@ -90,38 +92,13 @@ dev_t deviceOfNearest(QByteArray path) {
   return st.st_dev;
 }
 
-// The mount table writes a space, a tab, a line end and a backslash as octal escapes.
-QByteArray unescapeMountField(const QByteArray &field) {
-  QByteArray out;
-  for (qsizetype i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size()) {
-      bool ok = false;
-      const int c = field.mid(i + 1, 3).toInt(&ok, 8);
-      if (ok) {
-        out += char(c);
-        i += 3;
-        continue;
-      }
-    }
-    out += field[i];
-  }
-  return out;
-}
-
 // The mount point holding a folder (given as its real path): the longest mount point in
 // the mount table that is the folder or one of its parents.
 QByteArray mountPointOf(const QByteArray &real) {
   QByteArray best = "/";
-  UnixFd fd(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
-  if (fd.ok()) {
-    QByteArray table;
-    char buf[65536];
-    ssize_t n;
-    while ((n = ::read(fd.get(), buf, sizeof buf)) > 0) table.append(buf, n);
-    for (const QByteArray &line : table.split('\n')) {
-      const QList<QByteArray> fields = line.split(' ');
-      if (fields.size() < 5) continue;
-      const QByteArray point = unescapeMountField(fields[4]);
+  if (const QList<MountEntry> mounts = readMountTable(); !mounts.isEmpty()) {
+    for (const MountEntry &m : mounts) {
+      const QByteArray &point = m.mountPoint;
       const bool holds = point == "/" || real == point || real.startsWith(point + '/');
       if (holds && point.size() > best.size()) best = point;
     }
@@ -265,9 +242,8 @@ Trash::~Trash() = default;
 FileResult Trash::put(const QByteArray &path) {
   struct stat st;
   if (::lstat(path.constData(), &st) != 0) return FileResult::fromErrno(errno);
-  const qsizetype slash = path.lastIndexOf('/');
-  const QByteArray folder = slash < 0 ? QByteArray(".") : path.left(qMax<qsizetype>(slash, 1));
-  const QByteArray name = path.mid(slash + 1);
+  const QByteArray folder = NativePath(path).parent().bytes();
+  const QByteArray name = NativePath(path).name();
   if (name.isEmpty() || name == "." || name == "..") return FileResult::fromErrno(EINVAL);
 
   if (!d->homeLooked) {
@@ -279,7 +255,7 @@ FileResult Trash::put(const QByteArray &path) {
     if (!absolute.startsWith('/')) {
       char cwd[PATH_MAX];
       if (!::getcwd(cwd, sizeof cwd)) return FileResult::fromErrno(errno);
-      absolute = QByteArray(cwd) + '/' + path;
+      absolute = NativePath(QByteArray(cwd)).joined(path).bytes();
     }
     // The same device through another mount (a bind mount) cannot rename into the home
     // trash; that mount's own trash serves.
@@ -298,7 +274,7 @@ FileResult Trash::put(const QByteArray &path) {
   if (!t) return resultOf({err, true});
   // Paths in a volume's trash are relative to the volume, so they hold wherever it is mounted.
   QByteArray relative = d->lastReal.mid(d->lastTopdir == "/" ? 1 : d->lastTopdir.size() + 1);
-  relative = relative.isEmpty() ? name : relative + '/' + name;
+  relative = relative.isEmpty() ? name : NativePath(relative).joined(name).bytes();
   return resultOf(putInto(*t, path, name, relative));
 }
 

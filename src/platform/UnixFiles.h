@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileResult.h"
+#include "NativePath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,9 +46,8 @@ struct Split {
 };
 
 inline Split split(const QByteArray &path) {
-  const qsizetype slash = path.lastIndexOf('/');
-  if (slash < 0) return {".", path};
-  return {path.left(qMax<qsizetype>(slash, 1)), path.mid(slash + 1)};
+  const NativePath p(path);
+  return {p.parent().bytes(), p.name()};
 }
 
 inline bool sameIdentity(const struct stat &a, const struct stat &b) {

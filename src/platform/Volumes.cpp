@@ -17,7 +17,8 @@ QString homeFolder() { return QDir::cleanPath(QDir::homePath()); }
 
 FileResult volumeSpace(const QString &root, int timeoutMs, VolumeSpace &out) {
   // Shared with the asking thread, which may outlive this call on a volume that never
-  // answers; it holds nothing of the caller's.
+  // answers; it holds nothing of the caller's. A thread of its own, not one of the worker
+  // pool's: a call that never returns would keep that thread from the pool for good.
   struct Answer {
     std::mutex lock;
     std::condition_variable given;

@@ -10,8 +10,11 @@
 namespace rb::platform {
 
 struct Volume {
-  QString root;   // mount point, e.g. "/" or "/media/user/CARD"
-  QString label;  // a short name for the list
+  // What the volume is to the user, which the drive lists name in their own words.
+  enum class Role { Root, Home, Other };
+  QString root;  // mount point, e.g. "/" or "/media/user/CARD"
+  Role role = Role::Other;
+  QString name;  // Other: a short name of its own for the list (its folder's, a drive's label); may be empty
 };
 
 // The root file system, the volume holding the home folder, and removable media

@@ -21,15 +21,16 @@ QString rootOf(const QStorageInfo &info) {
   return isDriveRoot(root) ? root.toUpper() : QDir::cleanPath(root);
 }
 
-QString labelFor(const QStorageInfo &info, const QString &root, const QString &homeRoot) {
+Volume volumeAt(const QStorageInfo &info, const QString &root, const QString &homeRoot) {
   if (isDriveRoot(root)) {
     const QString name = info.displayName();  // the rootPath when the volume has no name
-    return QDir::fromNativeSeparators(name).compare(root, Qt::CaseInsensitive) == 0 ? QString() : name;
+    return {root, Volume::Role::Other,
+            QDir::fromNativeSeparators(name).compare(root, Qt::CaseInsensitive) == 0 ? QString() : name};
   }
-  if (root == QLatin1String("/")) return QStringLiteral("ルート");
-  if (root == homeRoot) return QStringLiteral("ホーム");
+  if (root == QLatin1String("/")) return {root, Volume::Role::Root, QString()};
+  if (root == homeRoot) return {root, Volume::Role::Home, QString()};
   const QString name = root.section(QLatin1Char('/'), -1);
-  return name.isEmpty() ? root : name;
+  return {root, Volume::Role::Other, name.isEmpty() ? root : name};
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ QList<Volume> volumes() {
     if (!info.isValid() || !info.isReady() || root.isEmpty() || !QFileInfo(root).isDir()) continue;
     if (std::any_of(result.cbegin(), result.cend(), [&](const Volume &v) { return v.root == root; }))
       continue;
-    result.push_back({root, labelFor(info, root, homeRoot)});
+    result.push_back(volumeAt(info, root, homeRoot));
   }
   // Drive letters in order; elsewhere the root first, then the home folder's volume.
   auto rank = [&](const Volume &v) {

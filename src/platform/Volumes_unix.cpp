@@ -25,9 +25,7 @@ bool isSystemMount(const QByteArray &type) {
   return system.contains(type);
 }
 
-QString labelFor(const QString &root, const QString &home) {
-  if (root == QLatin1String("/"))
-    return home.startsWith(QLatin1Char('/')) ? QStringLiteral("ルート") : QString();
+QString nameOf(const QString &root) {
   const QString name = root.section(QLatin1Char('/'), -1);
   return name.isEmpty() ? root : name;
 }
@@ -54,18 +52,18 @@ QList<Volume> volumes() {
 
   QList<Volume> result;
   QStringList seen;
-  auto add = [&](const QString &root, const QString &label) {
+  auto add = [&](const QString &root, Volume::Role role, const QString &name) {
     if (root.isEmpty() || seen.contains(root)) return;
     seen << root;
-    result.push_back({root, label});
+    result.push_back({root, role, name});
   };
-  add(QStringLiteral("/"), QStringLiteral("ルート"));
-  if (homeRoot != QLatin1String("/")) add(homeRoot, QStringLiteral("ホーム"));
+  add(QStringLiteral("/"), Volume::Role::Root, QString());
+  if (homeRoot != QLatin1String("/")) add(homeRoot, Volume::Role::Home, QString());
   QStringList others;
   for (const QString &root : roots)
     if (root != QLatin1String("/") && isBrowsedMount(root)) others << root;
   std::sort(others.begin(), others.end());
-  for (const QString &root : others) add(root, labelFor(root, home));
+  for (const QString &root : others) add(root, Volume::Role::Other, nameOf(root));
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include "TakenDates.h"
 #include "TemporaryName.h"
 #include "platform/FileSystem.h"
+#include "platform/WorkerPool.h"
 #include "toolkit/FolderFailure.h"
 #include "toolkit/JobDelegate.h"
 #include "toolkit/MessageSink.h"
@@ -19,7 +20,7 @@ namespace rb::rename {
 bool BatchRename::Running() { return RunGuard::Running(); }
 
 FolderReading::FolderReading(const QString &folder) : m_opened(m_folder.open(folder)) {
-  if (m_opened.ok()) m_reading = std::thread([this] { m_listed = m_folder.readNames(m_entries); });
+  if (m_opened.ok()) m_reading = platform::PoolTask([this] { m_listed = m_folder.readNames(m_entries); });
 }
 
 FolderReading::~FolderReading() {
@@ -176,7 +177,7 @@ void BatchRename::Execute(const PreparedRun &run, const FolderReading &reading, 
   // The journal reaches the disk before the first rename; without it the run does not start.
   JournalRecord record;
   std::optional<RunJournal> journal;
-  if (!plan.steps.empty() && (!m_t.probe || m_t.probe->keepsJournal())) {
+  if (!plan.steps.empty()) {
     record = RecordRun(plan, run.request, reading.folder());
     journal.emplace(record, reading.folder());
   }

@@ -4,10 +4,10 @@
 #include "RenamePlan.h"
 #include "RunOrder.h"
 #include "platform/FolderHandle.h"
+#include "platform/WorkerPool.h"
 #include "toolkit/Failure.h"
 
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace rb {
@@ -30,8 +30,8 @@ struct RenameJob {
   RunProbe *probe = nullptr;  // tests' and benchmarks' only
 };
 
-// The folder of a run opened, and its entries read on a thread of their own while the
-// window reads the rest of the request (the numbering row and the list): the handler
+// The folder of a run opened, and its entries read on a worker thread while the window
+// reads the rest of the request (the numbering row and the list): the handler
 // starts it before it reads them.
 class FolderReading {
  public:
@@ -49,7 +49,7 @@ class FolderReading {
   platform::FileResult m_opened;
   std::vector<FolderEntry> m_entries;
   platform::FileResult m_listed;
-  std::thread m_reading;
+  platform::PoolTask m_reading;
 };
 
 // What a run ended with, for the window to write into its state and show: nothing of it

@@ -12,10 +12,6 @@
 
 namespace rb::rename {
 
-namespace {
-const QString Title = QStringLiteral("カメラの時計合わせ");
-}  // namespace
-
 ClockAdjustResult CameraClocks::Adjust(const ClockAdjustRequest &request) {
   ClockAdjustResult result;
   std::vector<TakenDate> dates;
@@ -39,7 +35,7 @@ ClockAdjustResult CameraClocks::Adjust(const ClockAdjustRequest &request) {
         m_ui.window(),
         QStringLiteral("右の一覧のファイルには、撮ったカメラ（メーカーや機種）を記録した写真が"
                        "ありません。"),
-        MessageIcon::Information, Title);
+        MessageIcon::Information, ClockTitle());
     return result;
   }
   const ClockReply reply = m_questions.askClocks(m_ui.window(), ask);
@@ -47,7 +43,7 @@ ClockAdjustResult CameraClocks::Adjust(const ClockAdjustRequest &request) {
   ClockOutcome outcome = SetClocks(request.corrections, ask.files, reply.settings);
   if (!outcome.problem.isEmpty()) {
     m_ui.messages().show(m_ui.window(), outcome.problem + QStringLiteral("。時計合わせは変えていません"),
-                         MessageIcon::Warning, Title);
+                         MessageIcon::Warning, ClockTitle());
     return result;
   }
   result.corrections = std::move(outcome.corrections);

@@ -8,6 +8,12 @@ class QWidget;
 
 namespace rb::rename {
 
+// The dialog's title, which what it tells carries too.
+inline const QString &ClockTitle() {
+  static const QString title = QStringLiteral("カメラの時計合わせ");
+  return title;
+}
+
 // カメラの時計合わせ as it is put to the user: the cameras of the right list's files with
 // their corrections as they stand.
 struct ClockRequest {

@@ -16,8 +16,6 @@ namespace rb::rename {
 
 namespace {
 
-const QString Title = QStringLiteral("カメラの時計合わせ");
-
 QTableWidgetItem *shownOnly(const QString &text) {
   auto *item = new QTableWidgetItem(text);
   item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -28,7 +26,7 @@ QTableWidgetItem *shownOnly(const QString &text) {
 
 FrmCameraClock::FrmCameraClock(QWidget *parent, const ClockRequest &request, MessageSink &messages)
     : QDialog(parent), m_request(request), m_messages(messages), m_set(request.files.cameras.size()) {
-  setWindowTitle(Title);
+  setWindowTitle(ClockTitle());
   setFont(ProgramFont(9));
   LblGuide = new QLabel(
       QStringLiteral(
@@ -106,7 +104,7 @@ void FrmCameraClock::CmdFromPicture_Click() {
   const int row = ListCameras->currentRow();
   if (row < 0) {
     m_messages.show(this, QStringLiteral("合わせるカメラを一覧から選んでください"), MessageIcon::Warning,
-                    Title);
+                    ClockTitle());
     return;
   }
   const CameraRow &camera = m_request.files.cameras[size_t(row)];
@@ -114,7 +112,7 @@ void FrmCameraClock::CmdFromPicture_Click() {
     m_messages.show(this,
                     QStringLiteral("「%1」の写真には撮影日時がないため、写真から合わせられません")
                         .arg(CameraText(camera.camera)),
-                    MessageIcon::Warning, Title);
+                    MessageIcon::Warning, ClockTitle());
     return;
   }
   FrmPictureTime ask(this, m_request.files, camera);
@@ -123,7 +121,7 @@ void FrmCameraClock::CmdFromPicture_Click() {
   const ClockSetting setting{row, QString(), answer->picture, answer->really};
   const ClockOutcome outcome = SetClocks({}, m_request.files, {setting});
   if (!outcome.problem.isEmpty()) {
-    m_messages.show(this, outcome.problem, MessageIcon::Warning, Title);
+    m_messages.show(this, outcome.problem, MessageIcon::Warning, ClockTitle());
     return;
   }
   m_set[size_t(row)] = setting;
@@ -141,7 +139,7 @@ std::vector<ClockSetting> FrmCameraClock::settings() const {
 void FrmCameraClock::CmdOk_Click() {
   const ClockOutcome outcome = SetClocks(m_request.corrections, m_request.files, settings());
   if (!outcome.problem.isEmpty()) {
-    m_messages.show(this, outcome.problem, MessageIcon::Warning, Title);
+    m_messages.show(this, outcome.problem, MessageIcon::Warning, ClockTitle());
     return;
   }
   accept();

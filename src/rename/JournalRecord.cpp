@@ -5,7 +5,7 @@
 #include "TemporaryName.h"
 
 #include "platform/FileSystem.h"
-#include "toolkit/FolderText.h"
+#include "platform/NativePath.h"
 
 #include <array>
 #include <cstring>
@@ -302,42 +302,40 @@ JournalRecord RecordRun(const RenamePlan &plan, const RenameRequest &request,
   // A two-phase plan holds each file's move to its temporary name first, then its move on
   // to its final name; a direct one only the latter. Entries follow the first move of
   // each file, which is the list's order.
-  std::vector<int> entryOf(request.files.size(), -1);
+  std::vector<int> entryOf(request.files.size(), -1), fileOf;
   for (const RenameStep &step : plan.steps) {
     int &at = entryOf[size_t(step.listIndex)];
     if (at < 0) {
       at = int(record.entries.size());
       record.entries.push_back({step.nativeFrom, QByteArray(), QByteArray(), {}});
+      fileOf.push_back(step.listIndex);
     }
     JournalEntry &e = record.entries[size_t(at)];
-    if (step.kind == RenameStep::Kind::ToTemporary) {
-      e.temporaryName = step.nativeTo;
-      continue;
-    }
-    e.finalName = step.nativeTo;
-    // A file renamed straight to its final name still has a temporary name, where an undo
-    // whose names cross steps it aside.
-    if (e.temporaryName.isEmpty()) {
-      QString shown;
-      const ListedFile &f = request.files[size_t(step.listIndex)];
-      TemporaryNameOf(f.name, e.oldName, EndOf(f, request.extension), shown, e.temporaryName);
-    }
+    (step.kind == RenameStep::Kind::ToTemporary ? e.temporaryName : e.finalName) = step.nativeTo;
   }
   // One look per file, on a few threads: a volume takes some microseconds for each.
   std::vector<platform::FileResult> looked(record.entries.size());
-  InSlices(record.entries.size(), [&](size_t begin, size_t end) {
+  InSlicesOfLooks(record.entries.size(), [&](size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {
+      JournalEntry &e = record.entries[i];
+      // A file renamed straight to its final name still has a temporary name, where an
+      // undo whose names cross steps it aside.
+      if (e.temporaryName.isEmpty()) {
+        QString shown;
+        const ListedFile &f = request.files[size_t(fileOf[i])];
+        TemporaryNameOf(f.name, e.oldName, EndOf(f, request.extension), shown, e.temporaryName);
+      }
       platform::EntryFacts facts;
-      looked[i] = folder.stat(record.entries[i].oldName, facts);
-      record.entries[i].identity = IdentityOf(facts);
+      looked[i] = folder.stat(e.oldName, facts);
+      e.identity = IdentityOf(facts);
     }
   });
   for (size_t i = 0; i < looked.size(); ++i)
     if (!looked[i].ok())
-      throw Failure::fromFile(looked[i],
-                              QStringLiteral("「%1」の名前を変更できません（名前は一つも変更していません）")
-                                  .arg(FullFileName(NormalizeFolderPath(folder.path()),
-                                                    platform::decodeName(record.entries[i].oldName))));
+      throw Failure::fromFile(
+          looked[i],
+          QStringLiteral("「%1」の名前を変更できません（名前は一つも変更していません）")
+              .arg(platform::NativePath::fromText(folder.path()).joined(record.entries[i].oldName).text()));
   if (record.knownBy == KnownBy::Content) FileIdentityRule::RecordHeads(record, folder);
   return record;
 }

@@ -25,7 +25,7 @@ class RunProbe;
 // and messages and its notice, through the window's delegate.
 struct JournalRunTarget {
   JobDelegate &ui;
-  RunProbe *probe = nullptr;  // tests' and benchmarks' only
+  RunProbe *probe = nullptr;  // tests' only
 };
 
 // A recorded run, and where its record is.

@@ -1,6 +1,7 @@
 #include "MovePlan.h"
 
 #include "NameChecker.h"
+#include "TemporaryName.h"
 #include "platform/FileSystem.h"
 
 namespace rb::rename {
@@ -106,9 +107,7 @@ class MovePlanner {
       if (!aside[i]) continue;
       const FileMove &m = m_r.moves[i];
       if (m.temporary.isEmpty()) {
-        refused.push_back(
-            {int(i),
-             QStringLiteral("「%1」は名前が短すぎるため、一時的な名前を作れません").arg(shown(int(i)))});
+        refused.push_back({int(i), TooShortForTemporaryName(shown(int(i)))});
         out[i] = true;
         continue;
       }

@@ -31,41 +31,62 @@ NameChecker::Key NameChecker::key(const QByteArray &native) const {
   return Key(m_rules.caseInsensitive ? platform::decodeName(native).toCaseFolded().toUtf8() : native);
 }
 
+NameChecker::KeyRef NameChecker::keyOf(const QByteArray &native, const QString &shown,
+                                       QByteArray &folded) const {
+  if (!m_rules.caseInsensitive) return KeyRef::of(native);
+  folded = shown.toCaseFolded().toUtf8();
+  return KeyRef::of(folded);
+}
+
+NameChecker::KeyRef NameChecker::keyOf(const QByteArray &native, QByteArray &folded) const {
+  if (!m_rules.caseInsensitive) return KeyRef::of(native);
+  folded = platform::decodeName(native).toCaseFolded().toUtf8();
+  return KeyRef::of(folded);
+}
+
 void NameChecker::reserve(size_t names) { m_names.reserve(names); }
 
+const QByteArray *NameChecker::kept(const QByteArray &native) { return &m_held.emplace_back(native); }
+
+void NameChecker::hold(NameTable &names, const KeyRef &key, const NameHolder &file) {
+  bool added = false;
+  names.insert(key, added) = file;
+}
+
+void NameChecker::keep(NameTable &names, const KeyRef &key, const NameHolder &entry) {
+  bool added = false;
+  NameHolder &h = names.insert(key, added);
+  if (added) h = entry;
+}
+
+std::optional<NameHolder> NameChecker::claim(NameTable &names, const KeyRef &from, const KeyRef &to,
+                                             const NameHolder &taker) {
+  bool added = false;
+  NameHolder &at = names.insert(to, added);
+  if (!added && !(from == to)) return at;
+  at = taker;
+  return std::nullopt;
+}
+
+void NameChecker::release(NameTable &names, const KeyRef &from, const KeyRef &to) {
+  if (!(from == to)) names.erase(from);
+}
+
 void NameChecker::hold(int index, const QByteArray &native, const QString &name) {
-  hold(index, native, key(native, name));
+  hold(m_names, m_keys.emplace_back(key(native, name)).ref(), NameHolder{kept(native), index, false, false});
 }
 
-void NameChecker::hold(int index, const QByteArray &native, const Key &key) {
-  bool added = false;
-  m_names.insert(key, added) = NameHolder{index, false, false, native};
+void NameChecker::keep(const QByteArray &native, bool folder) {
+  const Key &k = m_keys.emplace_back(key(native));
+  keep(m_names, k.ref(), NameHolder{kept(native), -1, false, folder});
 }
-
-void NameChecker::keep(const QByteArray &native, bool folder) { keep(key(native), native, folder); }
-
-void NameChecker::keep(const Key &key, const QByteArray &native, bool folder) {
-  bool added = false;
-  NameHolder &h = m_names.insert(key, added);
-  if (added) h = NameHolder{-1, false, folder, native};
-}
-
-bool NameChecker::claim(int index, const Key &to, const QByteArray &nativeTo) {
-  bool added = false;
-  NameHolder &h = m_names.insert(to, added);
-  if (!added) return false;
-  h = NameHolder{index, true, false, nativeTo};
-  return true;
-}
-
-void NameChecker::release(const Key &from) { m_names.erase(from); }
 
 void NameChecker::keep(const std::vector<platform::NamedEntry> &entries) {
   for (const platform::NamedEntry &e : entries) keep(e.name, e.folder);
 }
 
-bool NameChecker::isKept(const Key &key) const {
-  const NameHolder *h = const_cast<NameTable &>(m_names).find(key);
+bool NameChecker::isKept(const Key &key) {
+  const NameHolder *h = m_names.find(key.ref());
   return h && h->index < 0;
 }
 
@@ -107,49 +128,47 @@ QString NameChecker::nameProblem(const QString &name, const QByteArray &native) 
 }
 
 std::optional<Failure> NameChecker::take(const RenameStep &step) {
-  return take(step, key(step.nativeFrom, step.from), key(step.nativeTo, step.to),
-              nameProblem(step.to, step.nativeTo));
+  if (const QString problem = nameProblem(step.to, step.nativeTo); !problem.isEmpty())
+    return refusal(step, problem);
+  const Key from = key(step.nativeFrom, step.from);
+  Key to = key(step.nativeTo, step.to);
+  if (const std::optional<NameHolder> other =
+          claim(m_names, from.ref(), to.ref(), NameHolder{kept(step.nativeTo), step.listIndex, true, false}))
+    return refusal(step, *other);
+  // The table points at the new name's bytes from now on.
+  m_keys.push_back(std::move(to));
+  release(m_names, from.ref(), m_keys.back().ref());
+  return std::nullopt;
 }
 
-std::optional<Failure> NameChecker::take(const RenameStep &step, const Key &from, const Key &to,
-                                         const QString &problem) {
-  if (!problem.isEmpty())
-    return Failure(Failure::BadFileName, QStringLiteral("「%1」を「%2」という名前に変更できません：%3")
-                                             .arg(m_shown(step.listIndex), printable(step.to), problem));
-  bool added = false;
-  if (from == to) {
-    m_names.insert(to, added) = NameHolder{step.listIndex, true, false, step.nativeTo};
-    return std::nullopt;
-  }
+Failure NameChecker::refusal(const RenameStep &step, const QString &problem) const {
+  return Failure(Failure::BadFileName, QStringLiteral("「%1」を「%2」という名前に変更できません：%3")
+                                           .arg(m_shown(step.listIndex), printable(step.to), problem));
+}
+
+Failure NameChecker::refusal(const RenameStep &step, const NameHolder &other) const {
   const QString what = step.kind == RenameStep::Kind::ToTemporary ? QStringLiteral("一時的な名前")
                                                                   : QStringLiteral("新しい名前");
   // The new name must not be one that another file of the run holds at that point, nor
   // one an entry keeps that stays: the rename would stop there, part of the folder renamed.
-  NameHolder &at = m_names.insert(to, added);
-  if (!added) {
-    const NameHolder other = at;
-    const QString folded = m_rules.caseInsensitive && step.nativeTo != other.native
-                               ? QStringLiteral("（「%1」。この場所では大文字と小文字を区別しません）")
-                                     .arg(platform::decodeName(other.native))
-                               : QString();
-    if (other.index < 0)
-      return Failure(
-          Failure::FileAlreadyExists,
-          QStringLiteral("「%1」の%2「%3」と同じ名前の%4がすでにあります%5")
-              .arg(m_shown(step.listIndex), what, step.to,
-                   other.folder ? QStringLiteral("フォルダー") : QStringLiteral("ファイル"), folded));
+  const QString folded = m_rules.caseInsensitive && step.nativeTo != *other.native
+                             ? QStringLiteral("（「%1」。この場所では大文字と小文字を区別しません）")
+                                   .arg(platform::decodeName(*other.native))
+                             : QString();
+  if (other.index < 0)
     return Failure(
         Failure::FileAlreadyExists,
-        other.renamed
-            ? QStringLiteral("「%1」と「%2」が同じ%3「%4」になるため、変換できません%5")
-                  .arg(m_shown(other.index), m_shown(step.listIndex), what, step.to, folded)
-            : QStringLiteral("「%1」の%2「%3」は、同じ変換で名前を変える「%4」の今の名前と重なるため、"
-                             "変換できません%5")
-                  .arg(m_shown(step.listIndex), what, step.to, m_shown(other.index), folded));
-  }
-  at = NameHolder{step.listIndex, true, false, step.nativeTo};
-  m_names.erase(from);
-  return std::nullopt;
+        QStringLiteral("「%1」の%2「%3」と同じ名前の%4がすでにあります%5")
+            .arg(m_shown(step.listIndex), what, step.to,
+                 other.folder ? QStringLiteral("フォルダー") : QStringLiteral("ファイル"), folded));
+  return Failure(
+      Failure::FileAlreadyExists,
+      other.renamed
+          ? QStringLiteral("「%1」と「%2」が同じ%3「%4」になるため、変換できません%5")
+                .arg(m_shown(other.index), m_shown(step.listIndex), what, step.to, folded)
+          : QStringLiteral("「%1」の%2「%3」は、同じ変換で名前を変える「%4」の今の名前と重なるため、"
+                           "変換できません%5")
+                .arg(m_shown(step.listIndex), what, step.to, m_shown(other.index), folded));
 }
 
 }  // namespace rb::rename

@@ -8,8 +8,10 @@
 #include "platform/FileSystem.h"
 #include "toolkit/FolderText.h"
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
+#include <mutex>
 
 namespace rb::rename {
 
@@ -25,15 +27,16 @@ const QString &NothingRenamed() {
 // half a run leaves a folder in a state no one chose (files under temporary names).
 //
 // Each file's names are formed first, for all files at once on a few threads (they
-// depend on nothing but the file and its number); the checks then follow the run's own
-// order, one step after the other.
+// depend on nothing but the file and its number). The check then follows the run's own
+// order on a few threads too, each looking after the names whose hash falls to it (its
+// shard): a step's new name is claimed where that name is looked after and its old name
+// given up where that one is. See check() for how a refusal in one shard reaches another.
 class Planner {
  public:
-  Planner(const RenameRequest &r, RenamePlan &plan, Refusals policy, bool stepByStep)
+  Planner(const RenameRequest &r, RenamePlan &plan, Refusals policy)
       : m_r(r),
         m_plan(plan),
         m_collect(policy == Refusals::CollectAll),
-        m_stepByStep(stepByStep),
         m_names(r.rules, [this](int i) { return listedName(i); }) {}
 
   void run(const std::function<void()> &entriesReady) {
@@ -57,9 +60,8 @@ class Planner {
     }
 
     // The mode is the pictures' (companions go with their pictures, so they do not count).
-    int selected = 0, pictures = 0, renamed = 0;
+    int selected = 0, pictures = 0;
     for (const ListedFile &f : m_r.files) {
-      renamed += f.selected ? 1 : 0;
       if (f.isCompanion()) continue;
       ++pictures;
       selected += f.selected ? 1 : 0;
@@ -67,24 +69,11 @@ class Planner {
     m_plan.mode = selected == pictures ? RenameMode::TwoPhase : RenameMode::Direct;
     for (const Refusal &r : m_r.refusedBefore) refuse(r.listIndex, Failure(Failure::BadFileName, r.reason));
     if (stopped()) return;
-    m_plan.steps.reserve(size_t(m_plan.mode == RenameMode::TwoPhase ? 2 * renamed : renamed));
-    const bool ready = formNames(current);
-    if (entriesReady) entriesReady();
-    if (!m_stepByStep && !m_plan.refused && ready && checkedAtOnce()) {
-      settle(current);
-    } else {
-      m_names.reserve(size_t(renamed) + m_r.entries.size() / 8 + 1);
-      for (int i = 0; i < int(m_r.files.size()); ++i) {
-        const ListedFile &f = m_r.files[size_t(i)];
-        if (f.selected)
-          m_names.hold(i, nativeOf(i), m_formed[size_t(i)].oldKey);
-        else if (!f.native.isEmpty() || !f.name.isEmpty())
-          m_names.keep(nativeOf(i), false);
-      }
-      m_names.keep(m_r.entries);
-      m_plan.mode == RenameMode::Direct ? direct(current) : twoPhase(current);
-    }
+    formNames(current);
+    check(entriesReady);
+    build();
     if (m_plan.refused) return;
+    current = qint16(m_last);
     if (current == std::numeric_limits<qint16>::max()) {
       m_plan.failure =
           Failure(Failure::Overflow,
@@ -96,43 +85,80 @@ class Planner {
   }
 
  private:
+  using KeyRef = NameChecker::KeyRef;
+  static constexpr size_t Shards = 8;
+
   // A name a file is to be given, formed ahead of the checks.
   struct Formed {
     QString shown;
     QByteArray native;
-    NameChecker::Key key;
-    QString problem;  // why the volume cannot give it to a file; empty: it can
+    QByteArray folded;  // its key's bytes where letter case does not count
+    KeyRef key;         // into `native` or `folded`
+    QString problem;    // why the volume cannot give it to a file; empty: it can
   };
+  // What a file's move to a name is before the check: a step whose name may be taken, a
+  // step the volume refuses (its name has a problem), a refusal without a step, or nothing
+  // to do (a companion whose picture takes no number).
+  enum class Move : quint8 { Step, Problem, TooShort, Overflow, TooWide, None };
   struct FileNames {
-    NameChecker::Key oldKey;
-    bool hasTemporary = false;  // false: too short to have one
+    QByteArray ownNative;  // the name encoded, where the list gives no bytes
+    QByteArray oldFolded;  // its key's bytes where letter case does not count
     Formed temporary;
-    Formed final;        // empty when the file's number would pass 32767
-    bool ready = false;  // every name formed, the volume can give each to a file
+    Formed final;  // empty when the file's number would pass 32767
     int number = 0;
     bool notice = false;  // the notice shows while it is renamed
   };
+  // Where a file's names fall and what its moves are, a few bytes a file: each shard goes
+  // through these in the run's order and meets the (larger) names only where they are its
+  // own.
+  struct Route {
+    quint8 old = 0, temporary = 0, final = 0;
+    bool selected = false;
+    bool listed = false;  // an unselected file with a name, which keeps it
+    Move toTemporary = Move::None, toFinal = Move::None;
+  };
+  // The keys the check reads, a few words a file in the run's order, so a shard meets the
+  // names it looks after in one stream rather than in the files' (larger) names.
+  struct FileKeys {
+    KeyRef old, temporary, final;
+    const QByteArray *native = nullptr;  // the name it has
+  };
+  // A step refused because another holds its new name at that point, in the run's order:
+  // the temporary moves first (slot = list index), then the final ones (files + index).
+  struct Clash {
+    size_t slot;
+    NameHolder holder;
+  };
 
-  QByteArray nativeOf(int listIndex) const {
+  static quint8 ShardOf(const KeyRef &k) { return quint8((k.hash >> 40) % Shards); }
+
+  const QByteArray &nativeOf(int listIndex) const {
     const ListedFile &f = m_r.files[size_t(listIndex)];
-    return f.native.isEmpty() ? platform::encodePath(f.name) : f.native;
+    return f.native.isEmpty() ? m_formed[size_t(listIndex)].ownNative : f.native;
   }
 
   Formed formed(QString shown, QByteArray native) const {
-    Formed f{std::move(shown), std::move(native), {}, {}};
-    f.key = m_names.key(f.native, f.shown);
+    Formed f{std::move(shown), std::move(native), {}, {}, {}};
+    // The key points at bytes that stay where they are while `f` moves.
+    f.key = m_names.keyOf(f.native, f.shown, f.folded);
     f.problem = m_names.nameProblem(f.shown, f.native);
     return f;
   }
 
-  // Every selected file's names with the numbers NameForm gives (past 32767 a file takes
-  // none), as the checks will find them. True when every file has its names, each one the
-  // volume can give a file.
-  bool formNames(qint16 start) {
+  // Every file's names and moves, with the numbers and the text around them NameForm
+  // gives, as the run will (past 32767 a file takes none).
+  void formNames(qint16 start) {
     const size_t n = m_r.files.size();
     m_formed.resize(n);
+    m_route.resize(n);
+    m_keys.resize(n);
     const NameForm form(m_r, start);
     m_last = form.last();
+    for (size_t i = 0; i < n; ++i)
+      if (m_r.files[i].selected) {
+        m_formed[i].number = form.number(i);
+        m_formed[i].notice = form.showsNotice(i);
+      }
     const bool twoPhase = m_plan.mode == RenameMode::TwoPhase;
     const bool fits = m_width <= m_names.rules().maxLength;
     const QByteArray head = platform::encodePath(m_r.head),
@@ -141,25 +167,51 @@ class Planner {
     InSlices(n, [&](size_t begin, size_t end) {
       for (size_t i = begin; i < end; ++i) {
         const ListedFile &f = m_r.files[i];
-        if (!f.selected) continue;
         FileNames &names = m_formed[i];
-        const QByteArray native = nativeOf(int(i));
-        names.oldKey = m_names.key(native, f.name);
+        Route &route = m_route[i];
+        if (f.native.isEmpty()) names.ownNative = platform::encodePath(f.name);
+        const QByteArray &native = nativeOf(int(i));
+        m_keys[i].native = &native;
+        if (!f.selected) {
+          route.listed = !native.isEmpty();
+          if (route.listed) {
+            m_keys[i].old = m_names.keyOf(native, names.oldFolded);
+            route.old = ShardOf(m_keys[i].old);
+          }
+          continue;
+        }
+        route.selected = true;
+        m_keys[i].old = m_names.keyOf(native, f.name, names.oldFolded);
+        route.old = ShardOf(m_keys[i].old);
         // A file with an end of its own (a companion; any file where the kind keeps each
         // file's extension) keeps it in both its names.
         const QString &end = EndOf(f, m_r.extension);
-        const bool ownEnd = !f.end.isEmpty();
+        const bool hasOwnEnd = !f.end.isEmpty();
+        // The texts all files share are read, never copied: a copy on eight threads at once
+        // would make each wait for the others to count it.
+        QByteArray ownEnd;
+        if (hasOwnEnd) ownEnd = platform::encodePath(TemporaryMark() + end);
         if (twoPhase) {
           QString shown;
           QByteArray nativeShown;
-          names.hasTemporary = TemporaryNameOf(
-              f.name, native, end, ownEnd ? platform::encodePath(TemporaryMark() + end) : temporaryEnd, shown,
-              nativeShown);
-          if (names.hasTemporary) names.temporary = formed(std::move(shown), std::move(nativeShown));
+          route.toTemporary = Move::TooShort;
+          if (TemporaryNameOf(f.name, native, end, hasOwnEnd ? ownEnd : temporaryEnd, shown, nativeShown)) {
+            names.temporary = formed(std::move(shown), std::move(nativeShown));
+            route.temporary = ShardOf(names.temporary.key);
+            m_keys[i].temporary = names.temporary.key;
+            route.toTemporary = names.temporary.problem.isEmpty() ? Move::Step : Move::Problem;
+          }
         }
-        names.number = form.number(i);
-        names.notice = form.showsNotice(i);
-        if (!fits || names.number > std::numeric_limits<qint16>::max()) continue;
+        if (names.number > std::numeric_limits<qint16>::max()) {
+          // A companion has no number when its picture's would pass 32767 (the picture is
+          // refused for that).
+          route.toFinal = f.isCompanion() ? Move::None : Move::Overflow;
+          continue;
+        }
+        if (!fits) {
+          route.toFinal = Move::TooWide;
+          continue;
+        }
         // The digits are ASCII in both forms of the name.
         char buffer[NumberTextRoom];
         QByteArray wide;  // a width past any file system's names: the plan refuses it
@@ -171,134 +223,323 @@ class Planner {
         QString to;
         to.reserve(fileHead.size() + digits.size() + fileTail.size() + end.size());
         to.append(fileHead).append(digits).append(fileTail).append(end);
-        const QByteArray &ownRest = ownEnd || form.perFile() ? platform::encodePath(fileTail + end) : rest;
-        const QByteArray ownHead = form.perFile() ? platform::encodePath(fileHead) : QByteArray();
+        // Where the date fields give each file a head and a tail of its own, they are its own
+        // bytes too.
+        const bool ownText = hasOwnEnd || form.perFile();
+        if (ownText) ownEnd = platform::encodePath(fileTail + end);
+        const QByteArray &ownRest = ownText ? ownEnd : rest;
+        QByteArray ownHead;
+        if (form.perFile()) ownHead = platform::encodePath(fileHead);
         const QByteArray &nativeHead = form.perFile() ? ownHead : head;
         QByteArray nativeTo;
         nativeTo.reserve(nativeHead.size() + digits.size() + ownRest.size());
         nativeTo.append(nativeHead).append(digits.data(), digits.size()).append(ownRest);
         names.final = formed(std::move(to), std::move(nativeTo));
-        names.ready = names.final.problem.isEmpty() &&
-                      (!twoPhase || (names.hasTemporary && names.temporary.problem.isEmpty()));
+        route.final = ShardOf(names.final.key);
+        m_keys[i].final = names.final.key;
+        route.toFinal = names.final.problem.isEmpty() ? Move::Step : Move::Problem;
       }
     });
-    for (size_t i = 0; i < n; ++i)
-      if (m_r.files[i].selected && !m_formed[i].ready) return false;
-    return true;
   }
 
-  // Whether every step can be taken as formed, checked on a few threads at once: each
-  // looks after the names whose hash falls to it, through the run's steps in order. Only
-  // a run that refuses nothing is settled so; one that refuses a file is checked again
-  // step by step, which also says who holds the name.
-  bool checkedAtOnce() {
-    const size_t n = m_r.files.size();
-    constexpr size_t Shards = 8;
-    constexpr quint8 None = 0xFF;
-    const auto shardOf = [](const NameChecker::Key &k) { return quint8((k.hash >> 40) % Shards); };
-    std::vector<NameChecker::Key> entryKeys(m_r.entries.size()), unselectedKeys(n);
-    std::vector<quint8> entryShard(m_r.entries.size());
-    InSlices(m_r.entries.size(), [&](size_t begin, size_t end) {
-      for (size_t e = begin; e < end; ++e) {
-        entryKeys[e] = m_names.key(m_r.entries[e].name);
-        entryShard[e] = shardOf(entryKeys[e]);
+  size_t files() const { return m_r.files.size(); }
+  bool twoPhase() const { return m_plan.mode == RenameMode::TwoPhase; }
+  // The run's moves in its order: every file to its temporary name (two-phase only), then
+  // every file to its final name.
+  static size_t temporarySlot(size_t i) { return i; }
+  size_t finalSlot(size_t i) const { return files() + i; }
+
+  // Which steps another holds the new name of, and who. A shard knows for sure whether the
+  // steps that claim its own names are refused; for the old names it gives up it must know
+  // whether steps claiming other shards' names were made, and it takes them as `assumed`.
+  // Taken as made at first, a pass finds every step refused at least up to the first
+  // refusal; where the preview wants every refusal, the passes are repeated with what the
+  // last one found until nothing changes (a refusal makes a later one only through a name
+  // it leaves held), and after a few passes settled on a single shard, which assumes
+  // nothing.
+  //
+  // The folder's other entries keep their names through the whole run (no step gives up a
+  // name that is not a file's of the run), so they refuse the steps to their names whatever
+  // the order, and nothing else: the passes run on the files' own names while the folder is
+  // still being read, and the steps an entry refuses are added once it has been.
+  void check(const std::function<void()> &entriesReady) {
+    std::vector<char> known = knownRefusals();
+    runNames();
+    m_clashes = settle(known);
+    if (entriesReady) entriesReady();
+    std::vector<Clash> kept = keptByEntries();
+    if (kept.empty()) return;
+    // Under StopAtFirst the first refusal is either one found so far, which is exact up to
+    // the first step an entry refuses, or that step.
+    if (m_collect) {
+      for (const Clash &c : kept) known[c.slot] = 1;
+      m_clashes = settle(known);
+    }
+    m_clashes.insert(m_clashes.end(), kept.begin(), kept.end());
+    std::sort(m_clashes.begin(), m_clashes.end(),
+              [](const Clash &a, const Clash &b) { return a.slot < b.slot; });
+  }
+
+  // Refusals known before any name is looked at: their steps change nothing either.
+  std::vector<char> knownRefusals() const {
+    const size_t n = files();
+    std::vector<char> known(2 * n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      known[temporarySlot(i)] = m_route[i].toTemporary != Move::Step;
+      known[finalSlot(i)] = m_route[i].toFinal != Move::Step;
+    }
+    return known;
+  }
+
+  // The passes until their refusals settle (see check()): `fixed` are the steps refused
+  // whatever holds their names (known before, or by an entry), which change nothing.
+  std::vector<Clash> settle(const std::vector<char> &fixed) const {
+    std::vector<char> assumed = fixed;
+    size_t shards = Shards;
+    for (int pass = 1;; ++pass) {
+      std::vector<Clash> found = clashes(shards, fixed, assumed);
+      if (!m_collect || shards == 1) return found;
+      std::vector<char> now = fixed;
+      for (const Clash &c : found) now[c.slot] = 1;
+      if (now == assumed) return found;
+      assumed = std::move(now);
+      if (pass >= 2) shards = 1;
+    }
+  }
+
+  // The names the run's files hold before it, in a table for each shard: a selected file's
+  // is its own, an unselected file keeps its name.
+  void runNames() {
+    m_runNames.assign(Shards, NameTable());
+    InParallel(Shards, files(), [&](size_t task) { m_runNames[task] = runNames(quint8(task), Shards); });
+  }
+
+  NameTable runNames(quint8 shard, size_t shards) const {
+    const size_t n = files();
+    const auto mine = [&](quint8 s) { return shards == 1 || s == shard; };
+    NameTable names;
+    names.reserve(2 * n / shards + 16);  // room for the names the run gives as well
+    for (size_t i = 0; i < n; ++i)
+      if (m_route[i].selected && mine(m_route[i].old))
+        NameChecker::hold(names, m_keys[i].old, NameHolder{m_keys[i].native, int(i), false, false});
+    for (size_t i = 0; i < n; ++i)
+      if (m_route[i].listed && mine(m_route[i].old))
+        NameChecker::keep(names, m_keys[i].old, NameHolder{m_keys[i].native, -1, false, false});
+    return names;
+  }
+
+  // One pass of the check on `shards` shards: the steps refused, in the run's order.
+  std::vector<Clash> clashes(size_t shards, const std::vector<char> &fixed,
+                             const std::vector<char> &assumed) const {
+    const size_t n = files();
+    const bool twoPhase = this->twoPhase();
+    // Under StopAtFirst nothing past the first refusal counts.
+    std::atomic<size_t> first{std::numeric_limits<size_t>::max()};
+    if (!m_collect)
+      for (size_t slot = twoPhase ? 0 : n; slot < fixed.size(); ++slot)
+        if (fixed[slot] && isRefusal(slot)) {
+          first = slot;
+          break;
+        }
+    std::vector<std::vector<Clash>> found(shards);
+    InParallel(shards, n, [&](size_t task) {
+      const auto shard = quint8(task);
+      const auto mine = [&](quint8 s) { return shards == 1 || s == shard; };
+      NameTable names = shards == 1 ? runNames(0, 1) : m_runNames[task];
+      std::vector<Clash> &clashes = found[task];
+      // Whether the step is made: claimed here, or as assumed.
+      const auto step = [&](size_t slot, int i, const KeyRef &from, quint8 fromShard, const KeyRef &to,
+                            const QByteArray *toNative, quint8 toShard) {
+        if (fixed[slot]) return false;
+        bool made = !assumed[slot];
+        if (mine(toShard)) {
+          const std::optional<NameHolder> other =
+              NameChecker::claim(names, from, to, NameHolder{toNative, i, true, false});
+          made = !other;
+          if (other) {
+            clashes.push_back({slot, *other});
+            for (size_t at = first.load();
+                 !m_collect && slot < at && !first.compare_exchange_weak(at, slot);) {
+            }
+          }
+        }
+        if (made && mine(fromShard)) NameChecker::release(names, from, to);
+        return made;
+      };
+      std::vector<char> moved(twoPhase ? n : 0, 0);  // to the temporary name, as this shard knows it
+      for (size_t i = 0; i < n && twoPhase; ++i) {
+        const Route &r = m_route[i];
+        if (r.toTemporary != Move::Step || (!mine(r.old) && !mine(r.temporary))) continue;
+        if (temporarySlot(i) > first.load(std::memory_order_relaxed)) return;
+        moved[i] = step(temporarySlot(i), int(i), m_keys[i].old, r.old, m_keys[i].temporary,
+                        &m_formed[i].temporary.native, r.temporary);
+      }
+      for (size_t i = 0; i < n; ++i) {
+        const Route &r = m_route[i];
+        if (r.toFinal != Move::Step) continue;
+        const bool fromTemporary = twoPhase && r.toTemporary == Move::Step &&
+                                   (mine(r.temporary) ? moved[i] != 0 : !assumed[temporarySlot(i)]);
+        const quint8 fromShard = fromTemporary ? r.temporary : r.old;
+        if (!mine(fromShard) && !mine(r.final)) continue;
+        if (finalSlot(i) > first.load(std::memory_order_relaxed)) return;
+        step(finalSlot(i), int(i), fromTemporary ? m_keys[i].temporary : m_keys[i].old, fromShard,
+             m_keys[i].final, &m_formed[i].final.native, r.final);
       }
     });
-    // Which shard each of a file's names falls to, in a few bytes per file: each shard
-    // goes through these in the run's order and looks at the names only where they are its
-    // own, so it meets the (larger) names of other shards' files not at all.
-    struct FileShards {
-      quint8 old = None, temporary = None, final = None, kept = None;
+    std::vector<Clash> all;
+    for (std::vector<Clash> &f : found) all.insert(all.end(), f.begin(), f.end());
+    std::sort(all.begin(), all.end(), [](const Clash &a, const Clash &b) { return a.slot < b.slot; });
+    return all;
+  }
+
+  // The steps to a name that an entry of the folder keeps, other than the run's files.
+  std::vector<Clash> keptByEntries() {
+    const size_t n = files(), entries = m_r.entries.size();
+    m_entryFolded.resize(m_names.rules().caseInsensitive ? entries : 0);
+    std::vector<KeyRef> keys(entries);
+    std::vector<char> outside(entries, 0);
+    InSlices(entries, [&](size_t begin, size_t end) {
+      QByteArray unused;
+      for (size_t e = begin; e < end; ++e) {
+        keys[e] = m_names.keyOf(m_r.entries[e].name, m_entryFolded.empty() ? unused : m_entryFolded[e]);
+        outside[e] = !m_runNames[ShardOf(keys[e])].find(keys[e]);
+      }
+    });
+    NameTable kept;  // the first entry of a name keeps it
+    size_t count = 0;
+    for (size_t e = 0; e < entries; ++e)
+      if (outside[e]) {
+        NameChecker::keep(kept, keys[e], NameHolder{&m_r.entries[e].name, -1, false, m_r.entries[e].folder});
+        ++count;
+      }
+    if (count == 0) return {};
+    std::vector<std::vector<Clash>> found;
+    std::mutex lock;
+    const bool twoPhase = this->twoPhase();
+    InSlices(n, [&](size_t begin, size_t end) {
+      std::vector<Clash> mine;
+      for (size_t i = begin; i < end; ++i) {
+        if (twoPhase && m_route[i].toTemporary == Move::Step)
+          if (const NameHolder *h = kept.find(m_keys[i].temporary)) mine.push_back({temporarySlot(i), *h});
+        if (m_route[i].toFinal == Move::Step)
+          if (const NameHolder *h = kept.find(m_keys[i].final)) mine.push_back({finalSlot(i), *h});
+      }
+      const std::lock_guard<std::mutex> held(lock);
+      found.push_back(std::move(mine));
+    });
+    std::vector<Clash> all;
+    for (std::vector<Clash> &f : found) all.insert(all.end(), f.begin(), f.end());
+    std::sort(all.begin(), all.end(), [](const Clash &a, const Clash &b) { return a.slot < b.slot; });
+    return all;
+  }
+
+  // Whether the move in `slot` is refused before its name is looked at (a companion
+  // without a number is no refusal: its picture is refused).
+  bool isRefusal(size_t slot) const {
+    const size_t n = files();
+    const Move m = slot < n ? m_route[slot].toTemporary : m_route[slot - n].toFinal;
+    return m != Move::Step && m != Move::None;
+  }
+
+  // The plan from the check: under StopAtFirst the first refusal and no step, or every
+  // step; under CollectAll every step there is a name for, and every refusal.
+  void build() {
+    const size_t n = files();
+    const bool twoPhase = this->twoPhase();
+    std::vector<char> clashed(2 * n, 0);
+    for (const Clash &c : m_clashes) clashed[c.slot] = 1;
+    // Where each file goes to its final name from: its temporary name, or (refused, under
+    // CollectAll) its old one.
+    const auto moved = [&](size_t i) {
+      return twoPhase && m_route[i].toTemporary == Move::Step && !clashed[temporarySlot(i)];
     };
-    std::vector<FileShards> at(n);
-    const bool twoPhase = m_plan.mode == RenameMode::TwoPhase;
-    for (size_t i = 0; i < n; ++i) {
-      const ListedFile &f = m_r.files[i];
-      if (f.selected) {
-        const FileNames &names = m_formed[i];
-        at[i].old = shardOf(names.oldKey);
-        if (twoPhase) at[i].temporary = shardOf(names.temporary.key);
-        at[i].final = shardOf(names.final.key);
-      } else if (!f.native.isEmpty() || !f.name.isEmpty()) {
-        unselectedKeys[i] = m_names.key(nativeOf(int(i)));
-        at[i].kept = shardOf(unselectedKeys[i]);
+    const auto stepOf = [&](size_t slot) {
+      if (slot < n) return toTemporary(int(slot));
+      const size_t i = slot - n;
+      return moved(i) ? toFinal(int(i), m_formed[i].temporary.shown, m_formed[i].temporary.native,
+                                m_formed[i].final)
+                      : toFinal(int(i), m_r.files[i].name, nativeOf(int(i)), m_formed[i].final);
+    };
+    auto clash = m_clashes.cbegin();
+    for (size_t slot = twoPhase ? 0 : n; slot < 2 * n && !stopped(); ++slot) {
+      while (clash != m_clashes.cend() && clash->slot < slot) ++clash;
+      if (clash != m_clashes.cend() && clash->slot == slot) {
+        refuse(stepOf(slot).listIndex, m_names.refusal(stepOf(slot), clash->holder));
+      } else if (isRefusal(slot)) {
+        refuse(int(slot % n), refusalOf(slot, stepOf));
       }
     }
-    std::atomic<bool> refused{false};
-    InParallel(Shards, n, [&](size_t task) {
-      const auto shard = quint8(task);
-      // The shards answer only whether the run refuses nothing, so they know only which
-      // names are taken; who holds a name is worked out step by step where it does.
-      NameSet names;
-      names.reserve(n / Shards + m_r.entries.size() / Shards + 16);
-      for (size_t i = 0; i < n; ++i) {
-        if (at[i].old == shard) names.insert(m_formed[i].oldKey);
-        if (at[i].kept == shard) names.insert(unselectedKeys[i]);
-      }
-      for (size_t e = 0; e < entryKeys.size(); ++e)
-        if (entryShard[e] == shard) names.insert(entryKeys[e]);
-      const auto step = [&](quint8 fromShard, const NameChecker::Key &from, quint8 toShard,
-                            const Formed &to) {
-        if (fromShard != shard && toShard != shard) return true;
-        if (from == to.key) return true;
-        if (toShard == shard && !names.insert(to.key)) return false;
-        if (fromShard == shard) names.erase(from);
-        return true;
-      };
-      for (size_t i = 0; i < n && twoPhase; ++i)
-        if (!step(at[i].old, m_formed[i].oldKey, at[i].temporary, m_formed[i].temporary))
-          return refused.store(true);
-      for (size_t i = 0; i < n && !refused.load(std::memory_order_relaxed); ++i)
-        if (at[i].final != None &&
-            !step(twoPhase ? at[i].temporary : at[i].old,
-                  twoPhase ? m_formed[i].temporary.key : m_formed[i].oldKey, at[i].final, m_formed[i].final))
-          return refused.store(true);
-    });
-    return !refused;
-  }
-
-  // The steps of a run that refuses nothing, each file's names moved into them.
-  void settle(qint16 &current) {
-    const size_t n = m_r.files.size();
-    const bool twoPhase = m_plan.mode == RenameMode::TwoPhase;
-    std::vector<size_t> at(n, 0);  // the file's place among those renamed
+    if (stopped()) return;
+    // The steps, each file's names moved into them where they are not needed again.
+    const auto makes = [&](Move m) { return m == Move::Step || m == Move::Problem; };
+    std::vector<size_t> at(2 * n, 0);
     size_t count = 0;
-    for (size_t i = 0; i < n; ++i)
-      if (m_r.files[i].selected) at[i] = count++;
-    m_plan.steps.resize(twoPhase ? 2 * count : count);
+    for (size_t slot = twoPhase ? 0 : n; slot < 2 * n; ++slot)
+      if (makes(slot < n ? m_route[slot].toTemporary : m_route[slot - n].toFinal)) at[slot] = count++;
+    m_plan.steps.resize(count);
     InSlices(n, [&](size_t begin, size_t end) {
       for (size_t i = begin; i < end; ++i) {
-        const ListedFile &f = m_r.files[i];
-        if (!f.selected) continue;
         FileNames &names = m_formed[i];
-        const auto number = qint16(names.number);
-        if (twoPhase) {
-          m_plan.steps[at[i]] = toTemporary(int(i), names.temporary);
-          m_plan.steps[count + at[i]] =
-              toFinal(int(i), std::move(names.temporary.shown), std::move(names.temporary.native),
-                      std::move(names.final), number, names.notice);
-        } else {
-          m_plan.steps[at[i]] =
-              toFinal(int(i), f.name, nativeOf(int(i)), std::move(names.final), number, names.notice);
-        }
+        const bool fromTemporary = moved(i);
+        if (twoPhase && makes(m_route[i].toTemporary))
+          m_plan.steps[at[temporarySlot(i)]] = toTemporary(int(i));
+        if (!makes(m_route[i].toFinal)) continue;
+        m_plan.steps[at[finalSlot(i)]] =
+            fromTemporary ? toFinal(int(i), std::move(names.temporary.shown),
+                                    std::move(names.temporary.native), std::move(names.final))
+                          : toFinal(int(i), m_r.files[i].name, nativeOf(int(i)), std::move(names.final));
       }
     });
-    current = qint16(m_last);
+  }
+
+  // Why the move in `slot` is refused, where no name of another is the cause.
+  template <typename StepOf>
+  Failure refusalOf(size_t slot, const StepOf &stepOf) const {
+    const size_t n = files();
+    const int i = int(slot % n);
+    switch (slot < n ? m_route[slot].toTemporary : m_route[slot - n].toFinal) {
+      case Move::Problem: {
+        const RenameStep step = stepOf(slot);
+        return m_names.refusal(
+            step, slot < n ? m_formed[size_t(i)].temporary.problem : m_formed[size_t(i)].final.problem);
+      }
+      case Move::TooShort:
+        return Failure(Failure::InvalidArgument, TooShortForTemporaryName(m_r.files[size_t(i)].name));
+      case Move::Overflow:
+        try {
+          NextNumber(std::numeric_limits<qint16>::max(), listedName(i));
+        } catch (const Failure &f) {
+          return f;
+        }
+        break;
+      case Move::TooWide:
+        return Failure(Failure::BadFileName,
+                       QStringLiteral("桁数 %1 では名前が長すぎるため、「%2」の名前を変更できません"
+                                      "（この場所のファイル名は %3 %4までです）")
+                           .arg(m_width)
+                           .arg(listedName(i))
+                           .arg(m_names.rules().maxLength)
+                           .arg(m_names.lengthUnit()));
+      case Move::Step:
+      case Move::None:
+        break;
+    }
+    return Failure(Failure::InvalidArgument, QString());
   }
 
   // A file from its listed name to its temporary one.
-  RenameStep toTemporary(int listIndex, const Formed &temporary) const {
+  RenameStep toTemporary(int listIndex) const {
     return {.kind = RenameStep::Kind::ToTemporary,
             .listIndex = listIndex,
             .from = m_r.files[size_t(listIndex)].name,
-            .to = temporary.shown,
+            .to = m_formed[size_t(listIndex)].temporary.shown,
             .nativeFrom = nativeOf(listIndex),
-            .nativeTo = temporary.native};
+            .nativeTo = m_formed[size_t(listIndex)].temporary.native};
   }
 
   // A file to its final name, from where the run has it then.
-  static RenameStep toFinal(int listIndex, QString from, QByteArray nativeFrom, Formed to, qint16 number,
-                            bool notice) {
+  RenameStep toFinal(int listIndex, QString from, QByteArray nativeFrom, Formed to) const {
+    const auto number = qint16(m_formed[size_t(listIndex)].number);
     return {.kind = RenameStep::Kind::ToFinal,
             .listIndex = listIndex,
             .from = std::move(from),
@@ -306,94 +547,11 @@ class Planner {
             .nativeFrom = std::move(nativeFrom),
             .nativeTo = std::move(to.native),
             .number = number,
-            .showsNotice = notice};
+            .showsNotice = m_formed[size_t(listIndex)].notice};
   }
 
   // Planning stops at the first refusal, unless every one is collected.
   bool stopped() const { return m_plan.refused && !m_collect; }
-
-  void direct(qint16 &current) {
-    for (int i = 0; i < int(m_r.files.size()) && !stopped(); ++i) {
-      const ListedFile &f = m_r.files[size_t(i)];
-      if (!f.selected || !numbered(current, i)) continue;
-      addFinal(i, f.name, nativeOf(i), m_formed[size_t(i)].oldKey,
-               f.isCompanion() ? companionNumber(i) : current);
-    }
-  }
-
-  void twoPhase(qint16 &current) {
-    // Where each file goes to its final name from: its temporary name, or (refused, under
-    // CollectAll) its old one.
-    std::vector<bool> moved(m_r.files.size(), false);
-    for (int i = 0; i < int(m_r.files.size()) && !stopped(); ++i) {
-      const ListedFile &f = m_r.files[size_t(i)];
-      const FileNames &names = m_formed[size_t(i)];
-      if (!names.hasTemporary) {
-        refuse(i,
-               Failure(Failure::InvalidArgument,
-                       QStringLiteral("「%1」は名前が短すぎるため、一時的な名前を作れません").arg(f.name)));
-        continue;
-      }
-      moved[size_t(i)] = add(toTemporary(i, names.temporary), names.oldKey, names.temporary);
-    }
-    for (int i = 0; i < int(m_r.files.size()) && !stopped(); ++i) {
-      if (!numbered(current, i)) continue;
-      const FileNames &names = m_formed[size_t(i)];
-      const qint16 number = m_r.files[size_t(i)].isCompanion() ? companionNumber(i) : current;
-      if (moved[size_t(i)])
-        addFinal(i, names.temporary.shown, names.temporary.native, names.temporary.key, number);
-      else
-        addFinal(i, m_r.files[size_t(i)].name, nativeOf(i), names.oldKey, number);
-    }
-  }
-
-  // A picture takes the next number; a companion takes its picture's, and has none when
-  // its picture's number would pass 32767 (the picture is refused for that).
-  bool numbered(qint16 &current, int listIndex) {
-    if (!m_r.files[size_t(listIndex)].isCompanion()) return nextNumber(current, listIndex);
-    return m_formed[size_t(listIndex)].number <= std::numeric_limits<qint16>::max();
-  }
-  qint16 companionNumber(int listIndex) const { return qint16(m_formed[size_t(listIndex)].number); }
-
-  bool nextNumber(qint16 &current, int listIndex) {
-    try {
-      const int number = m_formed[size_t(listIndex)].number;
-      current = number <= std::numeric_limits<qint16>::max()
-                    ? qint16(number)
-                    : NextNumber(std::numeric_limits<qint16>::max(), listedName(listIndex));
-      return true;
-    } catch (const Failure &f) {
-      refuse(listIndex, f);
-      return false;
-    }
-  }
-
-  void addFinal(int listIndex, const QString &from, const QByteArray &nativeFrom,
-                const NameChecker::Key &fromKey, qint16 number) {
-    if (m_width > m_names.rules().maxLength) {
-      refuse(listIndex, Failure(Failure::BadFileName,
-                                QStringLiteral("桁数 %1 では名前が長すぎるため、「%2」の名前を変更できません"
-                                               "（この場所のファイル名は %3 %4までです）")
-                                    .arg(m_width)
-                                    .arg(listedName(listIndex))
-                                    .arg(m_names.rules().maxLength)
-                                    .arg(m_names.lengthUnit())));
-      return;
-    }
-    const Formed &to = m_formed[size_t(listIndex)].final;
-    add(toFinal(listIndex, from, nativeFrom, to, number, m_formed[size_t(listIndex)].notice), fromKey, to);
-  }
-
-  // False when the step is refused (under CollectAll it is kept all the same).
-  bool add(RenameStep step, const NameChecker::Key &fromKey, const Formed &to) {
-    if (const std::optional<Failure> refused = m_names.take(step, fromKey, to.key, to.problem)) {
-      refuse(step.listIndex, *refused);
-      if (m_collect) m_plan.steps.push_back(std::move(step));
-      return false;
-    }
-    m_plan.steps.push_back(std::move(step));
-    return true;
-  }
 
   // Refusals come before any rename, so they name the file as the list shows it.
   QString listedName(int listIndex) const {
@@ -410,19 +568,24 @@ class Planner {
 
   const RenameRequest &m_r;
   RenamePlan &m_plan;
-  const bool m_collect, m_stepByStep;
-  NameChecker m_names;
+  const bool m_collect;
+  NameChecker m_names;  // the rules and the words of the check
   int m_width = 0;
-  int m_last = 0;                   // the number of the last picture numbered
-  std::vector<FileNames> m_formed;  // by list index
+  int m_last = 0;                         // the number of the last picture numbered
+  std::vector<FileNames> m_formed;        // by list index
+  std::vector<Route> m_route;             // by list index
+  std::vector<FileKeys> m_keys;           // by list index
+  std::vector<NameTable> m_runNames;      // by shard
+  std::vector<QByteArray> m_entryFolded;  // the entries' keys where letter case does not count
+  std::vector<Clash> m_clashes;           // in the run's order
 };
 
 }  // namespace
 
 RenamePlan PlanRename(const RenameRequest &request, Refusals refusals,
-                      const std::function<void()> &entriesReady, bool stepByStep) {
+                      const std::function<void()> &entriesReady) {
   RenamePlan plan;
-  Planner(request, plan, refusals, stepByStep).run(entriesReady);
+  Planner(request, plan, refusals).run(entriesReady);
   return plan;
 }
 

@@ -114,9 +114,8 @@ struct RenamePlan {
 };
 
 // `entriesReady`, when given, is called before `request.entries` is first read: the
-// folder may be read into them meanwhile. `stepByStep` checks every step in turn even
-// where the plan could check them all at once (the tests hold the two ways together).
+// folder may be read into them meanwhile.
 RenamePlan PlanRename(const RenameRequest &request, Refusals refusals = Refusals::StopAtFirst,
-                      const std::function<void()> &entriesReady = {}, bool stepByStep = false);
+                      const std::function<void()> &entriesReady = {});
 
 }  // namespace rb::rename

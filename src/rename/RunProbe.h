@@ -6,9 +6,10 @@ namespace rb::rename {
 
 struct RenameStep;
 
-// What a test or a benchmark watches or changes of the program's rename runs (the rename,
-// an undo, a recovery), handed to the main window with its seams. The program itself
-// hands none, and a run without one does what this base does.
+// What a test watches of the program's rename runs (the rename, an undo, a recovery), and
+// where it changes the folder under them, handed to the main window with its seams. The
+// program itself hands none, and a run without one does what this base does; nothing here
+// changes what a run does (a benchmark measures the journal through RunJournal itself).
 class RunProbe {
  public:
   virtual ~RunProbe() = default;
@@ -19,8 +20,6 @@ class RunProbe {
   virtual void numbering(const RenameStep &step) { (void)step; }
   // After every rename carried out, with how many the run has done so far.
   virtual void renamed(size_t done) { (void)done; }
-  // False: a rename run writes no journal (to measure what the journal costs).
-  virtual bool keepsJournal() const { return true; }
 };
 
 }  // namespace rb::rename

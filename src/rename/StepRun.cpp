@@ -3,6 +3,7 @@
 #include "RunProbe.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
+#include "platform/NativePath.h"
 #include "toolkit/Failure.h"
 #include "toolkit/FolderText.h"
 #include "toolkit/JobDelegate.h"
@@ -35,7 +36,7 @@ StepRun::StepRun(const platform::FolderHandle &folder, JobDelegate &ui, QString 
 
 void StepRun::run(const std::vector<RenameStep> &steps, OnFailure onFailure,
                   const std::function<void(const RenameStep &)> &beforeYield) {
-  const QString shownFolder = NormalizeFolderPath(m_folder.path());
+  const platform::NativePath folder = platform::NativePath::fromText(m_folder.path());
   QElapsedTimer sinceRaise, sinceLook, sinceYield;
   for (size_t i = 0; i < steps.size(); ++i) {
     const RenameStep &step = steps[i];
@@ -65,7 +66,7 @@ void StepRun::run(const std::vector<RenameStep> &steps, OnFailure onFailure,
       // A rename that failed because the folder went from under the run says so.
       checkFolder();
       const Failure failure = Failure::fromFile(r, QStringLiteral("「%1」を「%2」に変更できません")
-                                                       .arg(FullFileName(shownFolder, step.from), step.to));
+                                                       .arg(folder.joined(step.nativeFrom).text(), step.to));
       const bool leave =
           onFailure == OnFailure::LeaveFile &&
           (r.error == platform::FileError::AlreadyExists || r.error == platform::FileError::NotFound);

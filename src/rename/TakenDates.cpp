@@ -2,10 +2,11 @@
 
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
+#include "platform/NativePath.h"
+#include "platform/WorkerPool.h"
 #include "readers/ReaderPool.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace rb::rename {
 
@@ -50,22 +51,21 @@ std::vector<TakenDate> TakenDates::Of(const platform::FolderHandle &folder,
                                       const std::function<void()> &keepAlive) {
   std::vector<TakenDate> dates(names.size());
   if (names.empty()) return dates;
-  QByteArray prefix = platform::encodePath(folder.path());
-  if (!prefix.endsWith('/')) prefix += '/';
+  const platform::NativePath at = platform::NativePath::fromText(folder.path());
   // The files not known yet, for the readers: each with its identity and modified time.
   std::vector<Identity> identities(names.size());
   std::vector<char> unknown(names.size(), 0);
-  // Looking at a file waits on the disk more than it computes: a few threads keep it busy.
+  // Looking at a file waits on the disk more than it computes: a few threads keep it busy,
+  // each taking the next file as it is done with one.
   constexpr size_t MaxThreads = 6, PerThread = 16;
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t threads = std::clamp(names.size() / PerThread, size_t(1), std::min(MaxThreads, cores));
-  std::atomic<size_t> next{0};
-  const auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < names.size();) {
+  const size_t threads =
+      std::clamp(names.size() / PerThread, size_t(1), std::min(MaxThreads, platform::WorkerPool::cores()));
+  platform::WorkerPool::inSlices(names.size(), names.size(), threads, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
       platform::EntryFacts facts;
       if (!folder.stat(names[i], facts, true).ok()) continue;
       const Identity id{facts.device, facts.inode, facts.size, facts.modifiedNs,
-                        facts.inode == 0 ? prefix + names[i] : QByteArray()};
+                        facts.inode == 0 ? at.joined(names[i]).bytes() : QByteArray()};
       {
         const std::lock_guard<std::mutex> held(m_lock);
         if (const auto it = m_known.find(id); it != m_known.end()) {
@@ -76,27 +76,23 @@ std::vector<TakenDate> TakenDates::Of(const platform::FolderHandle &folder,
       identities[i] = id;
       unknown[i] = 1;
     }
-  };
-  std::vector<std::thread> pool;
-  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread &t : pool) t.join();
+  });
 
   std::vector<QByteArray> toRead;
-  std::vector<size_t> at;
+  std::vector<size_t> of;
   for (size_t i = 0; i < names.size(); ++i)
     if (unknown[i]) {
       toRead.push_back(names[i]);
-      at.push_back(i);
+      of.push_back(i);
     }
   if (!toRead.empty()) {
     m_reads += toRead.size();
     const std::vector<reader::FileFacts> facts = m_readers.Facts(folder, toRead, keepAlive);
     const std::lock_guard<std::mutex> held(m_lock);
-    for (size_t k = 0; k < at.size(); ++k) {
-      const Identity &id = identities[at[k]];
-      dates[at[k]] = DateOf(facts[k], id.modifiedNs);
-      if (Lasting(facts[k])) m_known.insert_or_assign(id, dates[at[k]]);
+    for (size_t k = 0; k < of.size(); ++k) {
+      const Identity &id = identities[of[k]];
+      dates[of[k]] = DateOf(facts[k], id.modifiedNs);
+      if (Lasting(facts[k])) m_known.insert_or_assign(id, dates[of[k]]);
     }
   }
   for (TakenDate &d : dates)

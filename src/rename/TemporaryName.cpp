@@ -15,6 +15,10 @@ const QString &TemporaryMark() {
   return mark;
 }
 
+QString TooShortForTemporaryName(const QString &shown) {
+  return QStringLiteral("「%1」は名前が短すぎるため、一時的な名前を作れません").arg(shown);
+}
+
 bool TemporaryNameOf(const QString &name, const QByteArray &native, const QString &extension, QString &shown,
                      QByteArray &nativeShown) {
   return TemporaryNameOf(name, native, extension, platform::encodePath(TemporaryMark() + extension), shown,

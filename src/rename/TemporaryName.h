@@ -20,4 +20,7 @@ bool TemporaryNameOf(const QString &name, const QByteArray &native, const QStrin
 // The mark a temporary name carries before its extension.
 const QString &TemporaryMark();
 
+// Why the file `shown` (as messages name it) cannot go through a temporary name.
+QString TooShortForTemporaryName(const QString &shown);
+
 }  // namespace rb::rename

@@ -107,7 +107,10 @@ void DriveFolders::Prefetch() {
 }
 
 QString DriveFolders::DriveName(const platform::Volume &v) {
-  return v.label.isEmpty() ? v.root : v.root + QStringLiteral(" [") + v.label + QLatin1Char(']');
+  const QString label = v.role == platform::Volume::Role::Root   ? QStringLiteral("ルート")
+                        : v.role == platform::Volume::Role::Home ? QStringLiteral("ホーム")
+                                                                 : v.name;
+  return label.isEmpty() ? v.root : v.root + QStringLiteral(" [") + label + QLatin1Char(']');
 }
 
 }  // namespace rb

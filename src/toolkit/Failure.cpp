@@ -44,6 +44,11 @@ Cause causeOf(const platform::FileResult &r) {
       return {Failure::PathFileAccess, QStringLiteral("元のファイルと同じファイルです")};
     case FileError::NoTrash:
       return {Failure::PathFileAccess, QStringLiteral("このボリュームではごみ箱を使えません")};
+    case FileError::SourceChanged:
+      return {Failure::PathFileAccess,
+              QStringLiteral("コピーの間に元のファイルが変わったため、元のファイルを残しました")};
+    case FileError::NotMade:
+      return {Failure::PathFileAccess, QStringLiteral("フォルダーを作れませんでした")};
     case FileError::Other:
       break;
   }

@@ -1,56 +1,39 @@
 #pragma once
 
-#include <QCoreApplication>
+#include "platform/WorkerPool.h"
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 namespace rb {
 
-// A result worked out on a thread of its own while the program goes on, for the one caller
-// that takes it: start-up reads the mount table and the remembered folders while the
-// font database is being loaded. The work must touch no widget. Taking it waits for it;
-// a program that ends first waits for it at the end, so no thread outlives the program.
+// A result worked out on the program's worker threads while the program goes on, for the
+// one caller that takes it: start-up reads the mount table and the remembered folders
+// while the font database is being loaded. The work must touch no widget. Taking it waits
+// for it, or works it out there and then when no worker has started it yet; a program that
+// ends first waits for what was started, so no work outlives the program.
 template <typename T>
 class Prefetch {
  public:
-  explicit Prefetch(std::function<T()> work) : m_state(std::make_shared<State>()) {
-    m_thread = std::thread([state = m_state, work = std::move(work)] {
-      T value = work();
-      const std::lock_guard lock(state->mutex);
-      state->value = std::move(value);
-      state->done = true;
-      state->ready.notify_all();
-    });
-  }
-  ~Prefetch() {
-    if (m_thread.joinable()) m_thread.join();
-  }
+  explicit Prefetch(std::function<T()> work)
+      : m_value(std::make_shared<std::optional<T>>()),
+        m_task([value = m_value, work = std::move(work)] { *value = work(); }) {}
+  ~Prefetch() { m_task.drop(); }
   Prefetch(const Prefetch &) = delete;
   Prefetch &operator=(const Prefetch &) = delete;
 
   // The result; only the first caller gets it, later ones get nothing.
   std::optional<T> take() {
-    std::unique_lock lock(m_state->mutex);
-    m_state->ready.wait(lock, [&] { return m_state->done; });
-    std::optional<T> value = std::move(m_state->value);
-    m_state->value.reset();
+    m_task.join();
+    std::optional<T> value = std::move(*m_value);
+    m_value->reset();
     return value;
   }
 
  private:
-  struct State {
-    std::mutex mutex;
-    std::condition_variable ready;
-    bool done = false;
-    std::optional<T> value;
-  };
-  std::shared_ptr<State> m_state;
-  std::thread m_thread;
+  std::shared_ptr<std::optional<T>> m_value;  // shared with the work, which may start late
+  platform::PoolTask m_task;
 };
 
 }  // namespace rb

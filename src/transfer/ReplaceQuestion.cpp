@@ -1,6 +1,6 @@
 #include "ReplaceQuestion.h"
 
-#include "TransferCaptions.h"
+#include "TransferTexts.h"
 #include "toolkit/MessageText.h"
 
 #include <QApplication>

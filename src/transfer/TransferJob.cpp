@@ -1,7 +1,6 @@
 #include "TransferJob.h"
 
 #include "ReplaceQuestion.h"
-#include "TransferCaptions.h"
 #include "TransferNames.h"
 #include "TransferTexts.h"
 #include "platform/CopyBatch.h"

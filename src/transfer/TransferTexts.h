@@ -1,8 +1,16 @@
 #pragma once
 
+#include "toolkit/Question.h"
+
 #include <QString>
 
-// The words that the standard and the quick transfers both tell the user.
+// The transfers' words that more than one place tells the user, and the answers of the file
+// operation's own questions beside the common ones.
+namespace rb::Captions {
+inline const QString KeepBoth = QStringLiteral("両方残す(&K)");
+inline const QString DeletePermanently = QStringLiteral("完全に削除(&D)");
+}  // namespace rb::Captions
+
 namespace rb::transfer {
 
 // The question before a delete for good, after what it deletes.

@@ -11,13 +11,13 @@ PictureCache::~PictureCache() {
     m_waiting.reset();
   }
   m_changed.notify_all();
-  if (m_worker.joinable()) m_worker.join();
+  m_worker.drop();
 }
 
-const PictureCache::Entry *PictureCache::find(const QByteArray &path, const PictureRequest &request,
+const PictureCache::Entry *PictureCache::find(const platform::NativePath &file, const PictureRequest &request,
                                               const platform::FileStamp &stamp) {
   for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-    if (!it->job.is(path, request)) continue;
+    if (!it->job.is(file, request)) continue;
     if (!(it->stamp == stamp)) return nullptr;
     m_entries.splice(m_entries.begin(), m_entries, it);
     return &m_entries.front();
@@ -27,7 +27,7 @@ const PictureCache::Entry *PictureCache::find(const QByteArray &path, const Pict
 
 void PictureCache::insert(const Job &job, const platform::FileStamp &stamp, const Picture &picture) {
   for (auto it = m_entries.begin(); it != m_entries.end();) {
-    if (it->job.is(job.path, job.request)) {
+    if (it->job.is(job.file, job.request)) {
       m_bytes -= it->picture.Bytes();
       it = m_entries.erase(it);
     } else {
@@ -43,50 +43,52 @@ void PictureCache::insert(const Job &job, const platform::FileStamp &stamp, cons
   }
 }
 
-Picture PictureCache::Load(const QByteArray &nativePath, const PictureRequest &request) {
+Picture PictureCache::Load(const platform::NativePath &file, const PictureRequest &request) {
   platform::FileStamp now;
-  const bool known = platform::fileStamp(nativePath, now).ok();
+  const bool known = platform::fileStamp(file, now).ok();
   {
     std::unique_lock lock(m_mutex);
-    if (m_waiting && m_waiting->is(nativePath, request)) m_waiting.reset();
+    if (m_waiting && m_waiting->is(file, request)) m_waiting.reset();
     // The read-ahead of this very picture is nearer its end than a fresh read would be.
-    if (m_running && m_running->is(nativePath, request)) {
+    if (m_running && m_running->is(file, request)) {
       ++m_counts.waits;
-      m_changed.wait(lock, [&] { return !m_running || !m_running->is(nativePath, request); });
+      m_changed.wait(lock, [&] { return !m_running || !m_running->is(file, request); });
     }
     if (known)
-      if (const Entry *e = find(nativePath, request, now)) {
+      if (const Entry *e = find(file, request, now)) {
         ++m_counts.hits;
         return e->picture;
       }
   }
   platform::FileStamp stamp;
-  const Picture picture = LoadPicture(nativePath, request, &stamp);
+  const Picture picture = LoadPicture(file.bytes(), request, &stamp);
   std::lock_guard lock(m_mutex);
   ++m_counts.reads;
-  insert({nativePath, request}, stamp, picture);
+  insert({file, request}, stamp, picture);
   return picture;
 }
 
-void PictureCache::Prefetch(const QByteArray &nativePath, const PictureRequest &request) {
+void PictureCache::Prefetch(const platform::NativePath &file, const PictureRequest &request) {
   if (!m_prefetching) return;
   platform::FileStamp now;
-  const bool known = platform::fileStamp(nativePath, now).ok();
+  const bool known = platform::fileStamp(file, now).ok();
+  bool start = false;
   {
     std::lock_guard lock(m_mutex);
-    if (!known || (m_running && m_running->is(nativePath, request))) return;
-    if (find(nativePath, request, now)) return;
-    m_waiting = Job{nativePath, request};
-    if (!m_worker.joinable()) m_worker = std::thread([this] { work(); });
+    if (!known || (m_running && m_running->is(file, request))) return;
+    if (find(file, request, now)) return;
+    m_waiting = Job{file, request};
+    start = !m_working;
+    m_working = true;
   }
   m_changed.notify_all();
+  // The read-ahead before has left work() (m_working), so replacing it waits for no picture.
+  if (start) m_worker = platform::PoolTask([this] { work(); });
 }
 
 void PictureCache::work() {
   std::unique_lock lock(m_mutex);
-  for (;;) {
-    m_changed.wait(lock, [this] { return m_stop || m_waiting; });
-    if (m_stop) return;
+  while (!m_stop && m_waiting) {
     m_running = std::move(m_waiting);
     m_waiting.reset();
     const Job job = *m_running;
@@ -94,7 +96,7 @@ void PictureCache::work() {
     platform::FileStamp stamp;
     Picture picture;
     try {
-      picture = LoadPicture(job.path, job.request, &stamp);
+      picture = LoadPicture(job.file.bytes(), job.request, &stamp);
     } catch (...) {
       // Told when the picture is wanted: Load reads it again and reports the cause.
     }
@@ -106,6 +108,8 @@ void PictureCache::work() {
     m_running.reset();
     m_changed.notify_all();
   }
+  m_working = false;
+  m_changed.notify_all();
 }
 
 void PictureCache::Clear() {

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "platform/NativePath.h"
+#include "platform/WorkerPool.h"
 #include "toolkit/LoadPicture.h"
-
-#include <QByteArray>
 
 #include <condition_variable>
 #include <list>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace rb::view {
 
@@ -25,12 +24,12 @@ class PictureCache {
   PictureCache &operator=(const PictureCache &) = delete;
 
   // Fails as LoadPicture does.
-  Picture Load(const QByteArray &nativePath, const PictureRequest &request);
+  Picture Load(const platform::NativePath &file, const PictureRequest &request);
 
   // Starts reading the file ahead, unless it is cached or already being read. A newer
   // request replaces one that has not started; a read-ahead that fails is forgotten (Load
   // reports the failure when the picture is wanted).
-  void Prefetch(const QByteArray &nativePath, const PictureRequest &request);
+  void Prefetch(const platform::NativePath &file, const PictureRequest &request);
   void setPrefetching(bool on) { m_prefetching = on; }
 
   // Forgets every picture (the read-ahead under way still ends).
@@ -49,9 +48,11 @@ class PictureCache {
 
  private:
   struct Job {
-    QByteArray path;
+    platform::NativePath file;
     PictureRequest request;
-    bool is(const QByteArray &p, const PictureRequest &r) const { return path == p && request == r; }
+    bool is(const platform::NativePath &f, const PictureRequest &r) const {
+      return file == f && request == r;
+    }
   };
   struct Entry {
     Job job;
@@ -59,7 +60,8 @@ class PictureCache {
     Picture picture;
   };
 
-  const Entry *find(const QByteArray &path, const PictureRequest &request, const platform::FileStamp &stamp);
+  const Entry *find(const platform::NativePath &file, const PictureRequest &request,
+                    const platform::FileStamp &stamp);
   void insert(const Job &job, const platform::FileStamp &stamp, const Picture &picture);
   void work();
 
@@ -74,7 +76,8 @@ class PictureCache {
   std::optional<Job> m_waiting, m_running;
   Counts m_counts;
   bool m_stop = false;
-  std::thread m_worker;
+  bool m_working = false;  // a read-ahead is handed to the workers, and goes on while one waits
+  platform::PoolTask m_worker;
 };
 
 }  // namespace rb::view
