@@ -10,8 +10,8 @@ NameForm::NameForm(const RenameRequest &r, qint16 startCurrent) : m_r(r), m_last
   const size_t n = r.files.size();
   m_number.assign(n, 0);
   m_notice.assign(n, 0);
-  const bool filled = r.dateFields && NamesNeedDates(r);
   const DateFields head(r.head), tail(r.tail);
+  const bool filled = r.dateFields && (head.any() || tail.any());
   LocalClock clock;
   if (filled) {
     m_heads.resize(n);
@@ -73,7 +73,5 @@ std::optional<Failure> NamingRefusal(const RenameRequest &r) {
         QStringLiteral("日ごとに番号を振り直すには、ヘッドかテイルに {DD} などの日付が要ります。"));
   return std::nullopt;
 }
-
-qint64 DayOf(qint64 ns) { return LocalClock().at(ns).julianDay; }
 
 }  // namespace rb::rename

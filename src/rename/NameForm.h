@@ -54,8 +54,4 @@ bool NamesNeedDates(const RenameRequest &request);
 // day in the name, where every day's first file would take the same name.
 std::optional<Failure> NamingRefusal(const RenameRequest &request);
 
-// The calendar day a (corrected) date falls on, on the machine's clock, for telling days
-// apart as the numbering does.
-qint64 DayOf(qint64 ns);
-
 }  // namespace rb::rename
