@@ -122,6 +122,17 @@ void verifyFolder(const TestDir &dir, const Folder &expected) {
 
 const QString Recovery = QStringLiteral("recovery");
 
+// The numbering menu's choices as an exit stores them ("setting/KEY"), read by the starts
+// that follow; forgotten when the guard goes.
+auto StoreChoices(const QMap<QString, QString> &choices) {
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"));
+  for (auto it = choices.cbegin(); it != choices.cend(); ++it)
+    settings.setValue(S("setting/") + it.key(), it.value());
+  return qScopeGuard([] {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker")).clear();
+  });
+}
+
 }  // namespace
 
 class TestRecoveryKill : public QObject {
@@ -265,14 +276,7 @@ class TestRecoveryKill : public QObject {
         before.insert(name, sum);
         after.insert(finalName(Pictures - i).chopped(4) + S(extension), sum);
       }
-    {
-      QSettings settings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"));
-      settings.setValue(S("setting/Order"), S("taken"));
-      settings.setValue(S("setting/Companions"), S("1"));
-    }
-    const auto forget = qScopeGuard([] {
-      QSettings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker")).clear();
-    });
+    const auto forget = StoreChoices({{S("Order"), S("taken")}, {S("Companions"), S("1")}});
     StartProgram({dir.path(), S("--kill-after"), QString::number(killAfter)}, state.path(), true);
     QVERIFY(dir.checksums() != before && dir.checksums() != after);
     const QString out = StartProgram(
@@ -315,15 +319,8 @@ class TestRecoveryKill : public QObject {
       after.insert(taken.toString(S("yyyyMMdd_")) + S("%1.jpg").arg(k % 10 + 1, 5, 10, QLatin1Char('0')),
                    sum);
     }
-    {
-      QSettings settings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"));
-      settings.setValue(S("setting/Order"), S("taken"));
-      settings.setValue(S("setting/DateFields"), S("1"));
-      settings.setValue(S("setting/NumberPerDay"), S("1"));
-    }
-    const auto forget = qScopeGuard([] {
-      QSettings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker")).clear();
-    });
+    const auto forget =
+        StoreChoices({{S("Order"), S("taken")}, {S("DateFields"), S("1")}, {S("NumberPerDay"), S("1")}});
     const QStringList head{S("--head"), S("{YYYY}{MM}{DD}_")};
     StartProgram(QStringList{dir.path(), S("--kill-after"), QString::number(killAfter)} + head, state.path(),
                  true);
