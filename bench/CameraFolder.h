@@ -35,8 +35,9 @@ inline QByteArray pictureName(int i) {
   return "IMG_" + QByteArray::number(i).rightJustified(5, '0') + ".jpg";
 }
 
-// Names in one order, dates in another: the k-th file was taken at a step of its own.
-inline std::vector<QByteArray> makeCameraFolder(const QString &folder, int count) {
+// Names in one order, dates in another: the k-th file was taken at a step of its own,
+// `secondsApart` from the next (a hundred seconds spread 10,000 pictures over 12 days).
+inline std::vector<QByteArray> makeCameraFolder(const QString &folder, int count, int secondsApart = 1) {
   QDir().mkpath(folder);
   const QByteArray picture = rbtest::encodePicture(rbtest::photoLike(1024, 256, 5), "jpeg", 90);
   const QByteArray thumbnail = rbtest::encodePicture(rbtest::photoLike(160, 120, 6), "jpeg", 80);
@@ -44,7 +45,7 @@ inline std::vector<QByteArray> makeCameraFolder(const QString &folder, int count
   std::vector<QByteArray> names;
   for (int i = 0; i < count; ++i) {
     const qint64 step = (qint64(i) * 7919) % count;
-    const QDateTime at = QDateTime(QDate(2024, 5, 1), QTime(8, 0)).addSecs(step);
+    const QDateTime at = QDateTime(QDate(2024, 5, 1), QTime(8, 0)).addSecs(step * secondsApart);
     const QByteArray jpeg = rbtest::jpegWithExif(
         picture, {.original = at.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toStdString(),
                   .originalSub = std::to_string(i % 100),

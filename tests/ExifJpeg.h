@@ -11,16 +11,18 @@
 
 // JPEG files with an EXIF block as cameras write it (an APP1 segment "Exif" holding a
 // little-endian TIFF structure: IFD0 with the camera's make and model, its Exif IFD with
-// the dates, an optional maker note, and a thumbnail IFD), built byte by byte so the
+// the dates, the body's serial number, an optional maker note, and a thumbnail IFD), built
+// byte by byte so the
 // tests control every field, broken ones included.
 namespace rbtest {
 
 struct ExifFields {
   std::string original{}, originalSub{};    // DateTimeOriginal "YYYY:MM:DD HH:MM:SS", SubSecTimeOriginal
   std::string digitized{}, digitizedSub{};  // DateTimeDigitized, SubSecTimeDigitized
-  std::string make = "TestCam", model = "Model 1";
-  int makerNoteBytes = 0;  // a camera's private block, as big as real ones run
-  QByteArray thumbnail{};  // a JPEG thumbnail in IFD1, as cameras add one
+  std::string make = "TestCam", model = "Model 1";  // an empty one is left out
+  std::string serial{};                             // BodySerialNumber, where given
+  int makerNoteBytes = 0;                           // a camera's private block, as big as real ones run
+  QByteArray thumbnail{};                           // a JPEG thumbnail in IFD1, as cameras add one
 };
 
 // The TIFF structure of the EXIF block (what follows "Exif\0\0").
@@ -37,13 +39,14 @@ inline QByteArray exifTiff(const ExifFields &f) {
     return b;
   };
   std::map<quint16, Entry> ifd0, exif, ifd1;
-  ifd0[0x010f] = {0x010f, Ascii, ascii(f.make)};
-  ifd0[0x0110] = {0x0110, Ascii, ascii(f.model)};
+  if (!f.make.empty()) ifd0[0x010f] = {0x010f, Ascii, ascii(f.make)};
+  if (!f.model.empty()) ifd0[0x0110] = {0x0110, Ascii, ascii(f.model)};
   ifd0[0x8769] = {0x8769, Long, u32(0)};  // the Exif IFD's offset, filled in below
   if (!f.original.empty()) exif[0x9003] = {0x9003, Ascii, ascii(f.original)};
   if (!f.digitized.empty()) exif[0x9004] = {0x9004, Ascii, ascii(f.digitized)};
   if (!f.originalSub.empty()) exif[0x9291] = {0x9291, Ascii, ascii(f.originalSub)};
   if (!f.digitizedSub.empty()) exif[0x9292] = {0x9292, Ascii, ascii(f.digitizedSub)};
+  if (!f.serial.empty()) exif[0xa431] = {0xa431, Ascii, ascii(f.serial)};
   if (f.makerNoteBytes > 0) {
     QByteArray note(f.makerNoteBytes, '\0');
     for (int i = 0; i < note.size(); ++i) note[i] = char((i * 131 + 7) & 0xff);

@@ -15,11 +15,13 @@ inline QString BuildReader() { return QStringLiteral(RB_READER_EXE); }
 
 // The real main window, built as the program builds it, its message boxes recorded, its
 // rename runs and file-operation calls watched, its readers the build's (or the program
-// given); its start sequence not run yet.
+// given), its camera clock dialog the given double (none: the real one); its start
+// sequence not run yet.
 struct BuiltWindow {
   explicit BuiltWindow(const QString &reader = BuildReader(),
-                       rb::readers::ReaderPoolOptions readerOptions = {})
-      : w(rb::Seams{messages, &runs, &calls, reader, readerOptions}) {}
+                       rb::readers::ReaderPoolOptions readerOptions = {},
+                       rb::rename::ClockQuestions *clocks = nullptr)
+      : w(rb::Seams{messages, &runs, &calls, reader, readerOptions, clocks}) {}
   RecordingMessages messages;
   RunHooks runs;
   RecordingCalls calls;
@@ -29,8 +31,9 @@ struct BuiltWindow {
 // The real main window after its start sequence, shown.
 struct LoadedWindow : BuiltWindow {
   explicit LoadedWindow(const QString &reader = BuildReader(),
-                        rb::readers::ReaderPoolOptions readerOptions = {})
-      : BuiltWindow(reader, readerOptions) {
+                        rb::readers::ReaderPoolOptions readerOptions = {},
+                        rb::rename::ClockQuestions *clocks = nullptr)
+      : BuiltWindow(reader, readerOptions, clocks) {
     if (!w.Form_Load()) qFatal("window did not load");
     w.show();
   }

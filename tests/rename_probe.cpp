@@ -4,12 +4,13 @@
 // to press, "done" after.
 //
 //   rename_probe FOLDER [--answer KIND=CAPTION]... [--kill-after N] [--select all|third]
-//                [--undo | --start-only | --then-undo]
+//                [--head TEXT] [--undo | --start-only | --then-undo]
 //
 // --answer answers every question of KIND (the others get their Esc answer); --kill-after
 // ends the process as a kill does (SIGKILL, nothing flushed or cleaned up) right after the
 // Nth rename of whatever run comes first: the rename, an undo, a recovery at start.
-// --select third selects every third file (a direct run); --undo presses ファイル → 元に戻す
+// --select third selects every third file (a direct run); --head types TEXT as the head
+// instead of "photo"; --undo presses ファイル → 元に戻す
 // instead of "変換"; --start-only starts (and recovers) and ends; --then-undo presses 元に戻す
 // right after the rename, in the same session.
 #include "PrintedMessages.h"
@@ -29,7 +30,7 @@ int main(int argc, char **argv) {
   if (argc < 2) return 2;
   rbtest::PrintedMessages messages;
   rbtest::RunHooks runs;
-  QString select = QStringLiteral("all");
+  QString select = QStringLiteral("all"), head = QStringLiteral("photo");
   bool undo = false, startOnly = false, thenUndo = false;
   for (int i = 2; i < argc; ++i) {
     const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -45,6 +46,9 @@ int main(int argc, char **argv) {
       ++i;
     } else if (arg == QLatin1String("--select")) {
       select = value;
+      ++i;
+    } else if (arg == QLatin1String("--head")) {
+      head = value;
       ++i;
     } else if (arg == QLatin1String("--undo")) {
       undo = true;
@@ -70,7 +74,7 @@ int main(int argc, char **argv) {
     QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
     QApplication::sendEvent(w->File2, &selectAll);
   }
-  w->TextFileHead->setText(QStringLiteral("photo"));
+  w->TextFileHead->setText(head);
   w->TextKetasu->setText(QStringLiteral("5"));
   std::printf("listed %d\n", w->Files2.ListCount());
   std::fflush(stdout);

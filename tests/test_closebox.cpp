@@ -3,6 +3,7 @@
 // client with the message every window manager sends (WM_PROTOCOLS / WM_DELETE_WINDOW).
 // The main window must end the program every time, storing nothing; each other window
 // with a close box must close as its own close button or cancel would.
+#include "ExifJpeg.h"
 #include "XDesktop.h"
 
 #include <QCryptographicHash>
@@ -177,6 +178,7 @@ class TestCloseBox : public QObject {
     QTest::newRow("new-folder dialog")
         << QStringLiteral("folder") << QStringLiteral("新規作成フォルダ名入力");
     QTest::newRow("message box") << QStringLiteral("message") << QStringLiteral("Error");
+    QTest::newRow("camera clock dialog") << QStringLiteral("clocks") << QStringLiteral("カメラの時計合わせ");
   }
   void otherWindowsCloseAsTheirCancel() {
     QFETCH(QString, what);
@@ -186,11 +188,15 @@ class TestCloseBox : public QObject {
     QDir().mkpath(left);
     QDir().mkpath(right);
     home.remember(left, right);
-    // Three small pictures: the preview plans them, the zoom window opens the first.
+    // Three small pictures: the preview plans them, the zoom window opens the first, the
+    // camera clock dialog lists the camera of their EXIF blocks.
     for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
       QImage picture(64, 48, QImage::Format_RGB32);
       picture.fill(Qt::darkCyan);
-      QVERIFY(picture.save(right + QLatin1Char('/') + QLatin1String(name), "JPEG"));
+      QFile file(right + QLatin1Char('/') + QLatin1String(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(rbtest::jpegWithExif(rbtest::encodePicture(picture, "jpeg", 80),
+                                      {.original = "2024:05:01 10:00:00"}));
     }
     const QMap<QString, QByteArray> before = contentsOf(right);
     const QByteArray stored = readAll(home.settingsFile());

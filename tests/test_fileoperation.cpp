@@ -12,7 +12,6 @@
 #include "transfer/FileOperation.h"
 #include "transfer/FrmProgress.h"
 #include "transfer/TransferTexts.h"
-#include "transfer/TransferTexts.h"
 
 #include <QImage>
 #include <QLabel>

@@ -5,6 +5,7 @@
 // doubled, overwritten or left under its old name shows.
 #include "ExifJpeg.h"
 #include "FolderContents.h"
+#include "MadeFiles.h"
 #include "MainWindowFixture.h"
 #include "TestVolume.h"
 #include "platform/StateFiles.h"
@@ -62,18 +63,17 @@ void SetSetting(const QString &key, const QString &value) {
 
 // ---- pictures with dates ----
 
-// "name@what": what the picture carries. "t:2024:05:01 10:00:00" an EXIF date taken,
-// ".25" after it its subseconds; "m:2024-05-01 10:00:00" no EXIF, only that modified time;
-// "zero:", "cut:", "random:" an EXIF block of zeros, cut short, or random bytes, with
-// the modified time after the colon (every file without one is given 2000-01-01).
-struct Made {
-  QMap<QString, QByteArray> contents;  // by name as made
-};
+using rbtest::Made;
+using rbtest::VerifyPictures;
 
 QDateTime Local(const QString &text) {
   return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// "name@what": what the picture carries. "t:2024:05:01 10:00:00" an EXIF date taken,
+// ".25" after it its subseconds; "m:2024-05-01 10:00:00" no EXIF, only that modified time;
+// "zero:", "cut:", "random:" an EXIF block of zeros, cut short, or random bytes, with
+// the modified time after the colon (every file without one is given 2000-01-01).
 void MakePictures(const TestDir &dir, const QStringList &specs, Made &made) {
   int seed = 0;
   for (const QString &spec : specs) {
@@ -112,28 +112,6 @@ void MakePictures(const TestDir &dir, const QStringList &specs, Made &made) {
   }
 }
 
-// The folder holds exactly `after` ("now=was" the content `was` had, "name" its own).
-void VerifyPictures(const TestDir &dir, const Made &made, const QStringList &after) {
-  QMap<QString, QByteArray> expected;
-  for (const QString &e : after) {
-    const QString now = e.section(QLatin1Char('='), 0, 0),
-                  was = e.contains(QLatin1Char('=')) ? e.section(QLatin1Char('='), 1) : now;
-    QVERIFY2(made.contents.contains(was), qPrintable(was));
-    expected.insert(now, QCryptographicHash::hash(made.contents.value(was), QCryptographicHash::Sha1));
-  }
-  const QMap<QString, QByteArray> actual = dir.checksums();
-  if (actual == expected) return;
-  QStringList shown;
-  for (auto it = actual.cbegin(); it != actual.cend(); ++it) {
-    QString origin = QStringLiteral("?");
-    for (auto m = made.contents.cbegin(); m != made.contents.cend(); ++m)
-      if (QCryptographicHash::hash(m.value(), QCryptographicHash::Sha1) == it.value()) origin = m.key();
-    shown << it.key() + QLatin1Char('=') + origin;
-  }
-  QFAIL(qPrintable(QStringLiteral("folder: %1; expected: %2")
-                       .arg(shown.join(QStringLiteral(", ")), after.join(QStringLiteral(", ")))));
-}
-
 rb::rename::FrmPreview *OpenPreview(Window &win) {
   win.w.FilePreview->trigger();
   return win.w.findChild<rb::rename::FrmPreview *>();
@@ -163,10 +141,14 @@ class TestNumberOrder : public QObject {
     QCOMPARE(titles.at(at + 1), S("ヘルプ(&H)"));
     QStringList items;
     for (QAction *a : w.MnuBangou->actions()) items << (a->isSeparator() ? S("-") : a->text());
-    QCOMPARE(items, L({"名前の順(&N)", "撮影日時の順(&D)", "-", "RAW・XMP も一緒に変換(&R)"}));
+    QCOMPARE(items, L({"名前の順(&N)", "撮影日時の順(&D)", "-", "RAW・XMP も一緒に変換(&R)", "-",
+                       "日時を名前に入れる(&T)", "日ごとに番号を振り直す(&P)", "カメラの時計合わせ(&C)..."}));
     QVERIFY(w.Bangou->Checked(0));
     QVERIFY(!w.Bangou->Checked(1));
     QVERIFY(!w.BangouRaw->isChecked());
+    QVERIFY(w.BangouDateFields->isCheckable() && !w.BangouDateFields->isChecked());
+    QVERIFY(w.BangouPerDay->isCheckable() && !w.BangouPerDay->isChecked());
+    QVERIFY(!w.BangouClocks->isCheckable());
     // The two orders check one another out; the companions item stands alone.
     w.Bangou->Item(1)->trigger();
     QVERIFY(!w.Bangou->Checked(0) && w.Bangou->Checked(1));

@@ -122,6 +122,17 @@ void verifyFolder(const TestDir &dir, const Folder &expected) {
 
 const QString Recovery = QStringLiteral("recovery");
 
+// The numbering menu's choices as an exit stores them ("setting/KEY"), read by the starts
+// that follow; forgotten when the guard goes.
+auto StoreChoices(const QMap<QString, QString> &choices) {
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"));
+  for (auto it = choices.cbegin(); it != choices.cend(); ++it)
+    settings.setValue(S("setting/") + it.key(), it.value());
+  return qScopeGuard([] {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker")).clear();
+  });
+}
+
 }  // namespace
 
 class TestRecoveryKill : public QObject {
@@ -265,20 +276,64 @@ class TestRecoveryKill : public QObject {
         before.insert(name, sum);
         after.insert(finalName(Pictures - i).chopped(4) + S(extension), sum);
       }
-    {
-      QSettings settings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"));
-      settings.setValue(S("setting/Order"), S("taken"));
-      settings.setValue(S("setting/Companions"), S("1"));
-    }
-    const auto forget = qScopeGuard([] {
-      QSettings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker")).clear();
-    });
+    const auto forget = StoreChoices({{S("Order"), S("taken")}, {S("Companions"), S("1")}});
     StartProgram({dir.path(), S("--kill-after"), QString::number(killAfter)}, state.path(), true);
     QVERIFY(dir.checksums() != before && dir.checksums() != after);
     const QString out = StartProgram(
         {dir.path(), S("--start-only"), S("--answer"), Recovery + S("=") + answer}, state.path(), false);
     QVERIFY2(out.contains(S("question|recovery|")), qPrintable(out.left(2000)));
     verifyFolder(dir, answer == rb::Captions::Continue ? after : before);
+  }
+
+  // A run numbered per day with the date in its names, killed part-way and recovered at the
+  // next start: finished, each day is numbered from 1 again under its date; taken back,
+  // every file is under its own name again.
+  void killedPerDayRun_data() {
+    QTest::addColumn<int>("killAfter");  // of 60 renames: 30 files to temporary names, then on
+    QTest::addColumn<QString>("answer");
+    for (const auto &[at, where] :
+         {std::pair{10, "phase 1"}, std::pair{30, "between the phases"}, std::pair{47, "phase 2"}})
+      for (const QString &answer : {rb::Captions::Continue, rb::Captions::Undo})
+        QTest::newRow(qPrintable(S("%1, %2").arg(QString::fromUtf8(where), answer))) << at << answer;
+  }
+
+  void killedPerDayRun() {
+    QFETCH(int, killAfter);
+    QFETCH(QString, answer);
+    constexpr int Pictures = 30, Days = 3;
+    TestDir dir;
+    QTemporaryDir state;
+    // Named in the order opposite to their dates; no EXIF: their modified times, ten a day.
+    Folder before, after;
+    for (int i = 0; i < Pictures; ++i) {
+      const int k = Pictures - 1 - i;  // its place in the order of the dates
+      const QDateTime taken(QDate(2024, 5, 1 + k / (Pictures / Days)), QTime(9, 0).addSecs(60 * (k % 10)));
+      const QString name = S("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+      const QByteArray content =
+          name.toUtf8() + ' ' + QByteArray::number(QRandomGenerator::global()->generate64());
+      QFile f(dir.write(name, content));
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.setFileTime(taken, QFileDevice::FileModificationTime));
+      const QByteArray sum = QCryptographicHash::hash(content, QCryptographicHash::Sha1);
+      before.insert(name, sum);
+      after.insert(taken.toString(S("yyyyMMdd_")) + S("%1.jpg").arg(k % 10 + 1, 5, 10, QLatin1Char('0')),
+                   sum);
+    }
+    const auto forget =
+        StoreChoices({{S("Order"), S("taken")}, {S("DateFields"), S("1")}, {S("NumberPerDay"), S("1")}});
+    const QStringList head{S("--head"), S("{YYYY}{MM}{DD}_")};
+    StartProgram(QStringList{dir.path(), S("--kill-after"), QString::number(killAfter)} + head, state.path(),
+                 true);
+    QVERIFY(dir.checksums() != before && dir.checksums() != after);
+    const QString out = StartProgram(
+        {dir.path(), S("--start-only"), S("--answer"), Recovery + S("=") + answer}, state.path(), false);
+    QVERIFY2(out.contains(S("question|recovery|")), qPrintable(out.left(2000)));
+    verifyFolder(dir, answer == rb::Captions::Continue ? after : before);
+    // Finished, the run is kept for undo, and taken back by it.
+    if (answer != rb::Captions::Continue) return;
+    StartProgram({dir.path(), S("--undo"), S("--answer"), S("undo=") + rb::Captions::Yes}, state.path(),
+                 false);
+    verifyFolder(dir, before);
   }
 
   // A journal cut short or overwritten is refused with a message and never acted on: the

@@ -5,6 +5,7 @@
 //   version  ヘルプ → バージョン情報        keys     ヘルプ → キー操作
 //   preview  ファイル → 変換のプレビュー    zoom     画像表示, then a double-click on the picture
 //   folder   the new-folder button         message  the delete button with nothing selected
+//   clocks   番号設定 → カメラの時計合わせ
 // and prints, one line each:
 //   "main ID"            the main window is shown (ID: its native window)
 //   "opened ID TITLE"    another window of the program is shown
@@ -96,6 +97,8 @@ int main(int argc, char **argv) {
       w->CmdMdir_Click();
     } else if (what == QLatin1String("message")) {
       w->CmdDeleat_Click();
+    } else if (what == QLatin1String("clocks")) {
+      w->BangouClocks_Click();
     }
     say(QStringLiteral("returned"));
   });

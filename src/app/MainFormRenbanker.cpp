@@ -82,6 +82,9 @@ void MainFormRenbanker::wire() {
   connect(Bangou, &MenuItemArray::Click, this, &MainFormRenbanker::Bangou_Click);
   connect(mnuVersion, &QAction::triggered, this, &MainFormRenbanker::mnuVersion_Click);
   connect(mnuKeys, &QAction::triggered, this, &MainFormRenbanker::mnuKeys_Click);
+  connect(mnuDateFields, &QAction::triggered, this, &MainFormRenbanker::mnuDateFields_Click);
+  connect(BangouDateFields, &QAction::triggered, this, &MainFormRenbanker::BangouDateFields_Click);
+  connect(BangouClocks, &QAction::triggered, this, &MainFormRenbanker::BangouClocks_Click);
   File3->installEventFilter(this);
   wireDrops();
   connect(VScrollKaishibangou, &ScrollBar::Change, this, &MainFormRenbanker::VScrollKaishibangou_Change);
@@ -139,10 +142,10 @@ bool MainFormRenbanker::Form_Load() {
   AnimateOpening(*this, state);
   // The first extension and the standard mode checked in the menus.
   m_menus->SetStartChoices();
-  // The numbering order and the companions as the last exit left them, and the kind of
-  // files listed (a kind other than the first lists the panes anew).
-  const Settings::Numbering numbering = Settings::StoredNumbering();
-  setNumberingChoices(numbering.order, numbering.companions);
+  // The numbering menu as the last exit left it, the cameras' clocks as the dialog left
+  // them, and the kind of files listed (a kind other than the first lists the panes anew).
+  setNumberingChoices(Settings::StoredNumbering());
+  state.Clocks = Settings::StoredClocks();
   if (const int kind = MenuCommands::KindIndex(Settings::StoredKind()); kind > 0)
     m_dispatch.trapped([&] { m_menus->ChooseExtension(kind); });
   // The numbering row at its defaults (the digit bar's Change sets DigitCount and its text).
@@ -226,8 +229,7 @@ void MainFormRenbanker::exitProgram() {
   // The user asked to leave: a store that cannot be written is told (which file, why),
   // and the program ends all the same, the folders of the last good exit kept.
   if (const std::optional<Failure> failed = Dispatcher::Catch([&] {
-        Settings::Store(state.SavedPath1, state.SavedPath2, {numberingOrder(), companions()},
-                        m_menus->ChosenKind());
+        Settings::Store(state.SavedPath1, state.SavedPath2, numberingChoices(), m_menus->ChosenKind());
       }))
     m_seams.messages.show(
         this, failed->description() + QStringLiteral("。開いていたフォルダーは次の起動に引き継がれません"),

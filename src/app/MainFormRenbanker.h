@@ -6,8 +6,10 @@
 #include "MenuCommands.h"
 #include "NumberingRow.h"
 #include "PaneCommands.h"
+#include "Settings.h"
 #include "readers/ReaderPool.h"
 #include "rename/BatchRename.h"
+#include "rename/ClockDialogs.h"
 #include "rename/HenkancyuNotice.h"
 #include "rename/JournalRun.h"
 #include "rename/TakenDates.h"
@@ -54,6 +56,8 @@ struct Seams {
   // stand-in that crashes or never answers.
   QString readerProgram = {};
   readers::ReaderPoolOptions readerOptions = {};
+  // カメラの時計合わせ's dialog; none: the real one.
+  rename::ClockQuestions *clocks = nullptr;
 };
 
 // The program's one main window: both panes, the numbering row, the command buttons
@@ -113,6 +117,10 @@ class MainFormRenbanker : public QMainWindow {
   QMenu *MnuFile, *MnuKakucyoushi, *MnuDousa, *MnuBangou, *mnuHelp;
   QAction *FilePreview, *FileUndo, *FileEnd, *mnuVersion, *mnuKeys;
   QAction *BangouRaw;  // RAW・XMP も一緒に変換: checked, each picture's companions go along
+  QAction *BangouDateFields;  // 日時を名前に入れる: checked, the head's and tail's date fields are filled in
+  QAction *BangouPerDay;   // 日ごとに番号を振り直す: checked, the numbers start again each day
+  QAction *BangouClocks;   // カメラの時計合わせ...
+  QAction *mnuDateFields;  // ヘルプ → 日時の記号
   MenuItemArray *Kaku, *Dousa;
   MenuItemArray *Bangou;  // the numbering order: 0 by name, 1 by the dates taken
 
@@ -149,8 +157,11 @@ class MainFormRenbanker : public QMainWindow {
   void Kaku_Click(int index);
   void Dousa_Click(int index);
   void Bangou_Click(int index);
+  void BangouDateFields_Click();
+  void BangouClocks_Click();
   void mnuVersion_Click();
   void mnuKeys_Click();
+  void mnuDateFields_Click();
   // Numbering row and rename
   void VScrollKaishibangou_Change();
   void VScrollKetasu_Change();
@@ -211,7 +222,10 @@ class MainFormRenbanker : public QMainWindow {
   // The numbering menu's choices, as its checks show them.
   rename::NumberingOrder numberingOrder() const;
   rename::Companions companions() const;
-  void setNumberingChoices(rename::NumberingOrder order, rename::Companions companions);
+  Settings::Numbering numberingChoices() const;
+  void setNumberingChoices(const Settings::Numbering &choices);
+  static QString DateFieldsText();
+  rename::ClockQuestions &clockQuestions() { return m_seams.clocks ? *m_seams.clocks : m_clockDialogs; }
   // A transfer command's request and its commands, and what it did written into the window.
   transfer::TransferRequest transferRequest(const FileListModel &from) const;
   transfer::TransferCommands transferCommands();
@@ -225,6 +239,7 @@ class MainFormRenbanker : public QMainWindow {
   Seams m_seams;
   readers::ReaderPool m_readers;  // started at their first request, ended with the window
   MainWindowDelegate m_delegate{*this, m_seams.messages, FrmHenkancyu, ProgressBar1};
+  rename::ClockDialogs m_clockDialogs{m_seams.messages};
   bool m_iconGiven = false;
   QString m_startProblem;  // why the panes could not start on the home folder
   QString m_startFolder;   // of the command line

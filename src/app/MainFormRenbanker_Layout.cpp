@@ -82,9 +82,16 @@ void MainFormRenbanker::buildMenus() {
   MnuBangou->addSeparator();
   BangouRaw = MnuBangou->addAction(QStringLiteral("RAW・XMP も一緒に変換(&R)"));
   BangouRaw->setCheckable(true);
+  MnuBangou->addSeparator();
+  BangouDateFields = MnuBangou->addAction(QStringLiteral("日時を名前に入れる(&T)"));
+  BangouDateFields->setCheckable(true);
+  BangouPerDay = MnuBangou->addAction(QStringLiteral("日ごとに番号を振り直す(&P)"));
+  BangouPerDay->setCheckable(true);
+  BangouClocks = MnuBangou->addAction(QStringLiteral("カメラの時計合わせ(&C)..."));
   mnuHelp = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
   mnuVersion = mnuHelp->addAction(QStringLiteral("バージョン情報"));
   mnuKeys = mnuHelp->addAction(QStringLiteral("キー操作(&K)"));
+  mnuDateFields = mnuHelp->addAction(QStringLiteral("日時の記号(&F)"));
 }
 
 void MainFormRenbanker::buildControls() {
@@ -175,7 +182,7 @@ void MainFormRenbanker::buildControls() {
   Label5 = label(w, QStringLiteral("ヘッド"), Qt::black, centre, 3240, 4800, 495, 255);
   TextFileHead = place(new TextBox(w), 3000, 5040, 1335, 270);
   TextFileHead->setAlignment(Qt::AlignRight);
-  TextFileHead->setMaxLength(15);
+  TextFileHead->setMaxLength(NumberingRow::HeadLength);
   Label3 = label(w, QStringLiteral("開始番号"), Qt::black, left, 4200, 4800, 735, 255);
   TextKaishibangou = place(new TextBox(w), 4320, 5040, 495, 270);
   TextKaishibangou->setAlignment(Qt::AlignRight);

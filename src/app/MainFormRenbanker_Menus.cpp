@@ -1,8 +1,10 @@
 #include "MainFormRenbanker.h"
 
 #include "FrmHelp.h"
+#include "rename/DateFields.h"
 
-// The extension and operation-mode menus and the version dialog.
+// The extension, operation-mode and numbering menus, the version dialog and the help's
+// messages.
 namespace rb {
 
 void MainFormRenbanker::Kaku_Click(int index) {
@@ -17,9 +19,15 @@ void MainFormRenbanker::Dousa_Click(int index) {
 void MainFormRenbanker::Bangou_Click(int index) {
   m_dispatch.trapped([&] {
     Bangou->Item(index);  // an unknown index fails here, before a check moves
-    setNumberingChoices(index == 1 ? rename::NumberingOrder::Taken : rename::NumberingOrder::Name,
-                        companions());
+    Settings::Numbering choices = numberingChoices();
+    choices.order = index == 1 ? rename::NumberingOrder::Taken : rename::NumberingOrder::Name;
+    setNumberingChoices(choices);
   });
+}
+
+// The head takes room for the fields while they are on.
+void MainFormRenbanker::BangouDateFields_Click() {
+  m_dispatch.untrapped([&] { m_numbering->SetHeadRoom(BangouDateFields->isChecked()); });
 }
 
 rename::NumberingOrder MainFormRenbanker::numberingOrder() const {
@@ -29,14 +37,46 @@ rename::Companions MainFormRenbanker::companions() const {
   return BangouRaw->isChecked() ? rename::Companions::Along : rename::Companions::Alone;
 }
 
-void MainFormRenbanker::setNumberingChoices(rename::NumberingOrder order, rename::Companions companions) {
-  Bangou->setChecked(0, order == rename::NumberingOrder::Name);
-  Bangou->setChecked(1, order == rename::NumberingOrder::Taken);
-  BangouRaw->setChecked(companions == rename::Companions::Along);
+Settings::Numbering MainFormRenbanker::numberingChoices() const {
+  return {numberingOrder(), companions(), BangouDateFields->isChecked(), BangouPerDay->isChecked()};
+}
+
+void MainFormRenbanker::setNumberingChoices(const Settings::Numbering &choices) {
+  Bangou->setChecked(0, choices.order == rename::NumberingOrder::Name);
+  Bangou->setChecked(1, choices.order == rename::NumberingOrder::Taken);
+  BangouRaw->setChecked(choices.companions == rename::Companions::Along);
+  BangouDateFields->setChecked(choices.dateFields);
+  BangouPerDay->setChecked(choices.numberPerDay);
+  m_numbering->SetHeadRoom(choices.dateFields);
 }
 
 void MainFormRenbanker::mnuVersion_Click() {
   m_dispatch.untrapped([&] { FrmHelp(this).ShowModal(); });
+}
+
+QString MainFormRenbanker::DateFieldsText() {
+  QString text = QStringLiteral(
+      "番号設定の「日時を名前に入れる」がオンのとき、ヘッドとテイルの次の記号を、ファイルごとの日時に置き換え"
+      "ます。\n"
+      "\n");
+  for (const rename::DateFieldName &f : rename::DateFieldNames())
+    text += f.token + QLatin1Char('\t') + f.meaning + QLatin1Char('\n');
+  text += QStringLiteral(
+      "\n"
+      "日時は撮影日時の順に使うものと同じです（EXIF の DateTimeOriginal、なければ DateTimeDigitized、"
+      "なければファイルの更新日時）。カメラの時計合わせをしたカメラの写真は、直した日時になります。\n"
+      "ほかの { } で囲んだ文字は、入力したとおりに残ります。\n"
+      "「日ごとに番号を振り直す」がオンのときは、撮影日ごとに開始番号から番号を振ります"
+      "（ヘッドかテイルに {DD} が要ります）。\n"
+      "\n"
+      "例：ヘッド「{YYYY}{MM}{DD}_」、桁数 3 → 20240501_001.jpg");
+  return text;
+}
+
+void MainFormRenbanker::mnuDateFields_Click() {
+  m_dispatch.untrapped([&] {
+    m_seams.messages.show(this, DateFieldsText(), MessageIcon::None, QStringLiteral("日時の記号"));
+  });
 }
 
 }  // namespace rb

@@ -1,5 +1,7 @@
 #include "MainFormRenbanker.h"
 
+#include "rename/CameraClocks.h"
+
 // The numbering row and the batch rename.
 namespace rb {
 
@@ -38,7 +40,27 @@ void MainFormRenbanker::renamed(const rename::RenameOutcome &outcome) {
 }
 
 rename::RenameRequest MainFormRenbanker::renameRequest() const {
-  return m_numbering->Request(Files2, numberingOrder());
+  rename::RenameRequest r = m_numbering->Request(Files2, numberingOrder());
+  r.dateFields = BangouDateFields->isChecked();
+  r.numberPerDay = BangouPerDay->isChecked();
+  r.clocks = state.Clocks;
+  return r;
+}
+
+// カメラの時計合わせ: the cameras of the right list's files. The corrections the dialog is left
+// with apply from now on, and are stored at once.
+void MainFormRenbanker::BangouClocks_Click() {
+  m_dispatch.trapped([&] {
+    rename::ClockAdjustRequest request{Files2.Path(), {}, state.Clocks};
+    request.names.reserve(size_t(Files2.ListCount()));
+    for (int i = 0; i < Files2.ListCount(); ++i) request.names.push_back(Files2.NativeName(i));
+    const rename::ClockAdjustResult done =
+        rename::CameraClocks(m_delegate, m_takenDates, clockQuestions()).Adjust(request);
+    if (done.failure) throw *done.failure;
+    if (!done.corrections) return;
+    state.Clocks = *done.corrections;
+    Settings::StoreClocks(state.Clocks);
+  });
 }
 
 rename::RenameJob MainFormRenbanker::renameJob() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rename/CameraClock.h"
+
 #include <QRect>
 #include <QString>
 #include <QtGlobal>
@@ -30,6 +32,9 @@ struct MainFormState {
   qint32 IndexPoint = 0;
   QRect AnimRectFrom;  // window animation rectangles (screen pixels)
   QRect AnimRectTo;
+  // カメラの時計合わせ: each camera's correction, as stored; read at start, written when
+  // the dialog is left with OK.
+  rename::ClockCorrections Clocks;
 };
 
 }  // namespace rb

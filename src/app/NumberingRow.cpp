@@ -43,8 +43,14 @@ void NumberingRow::ShowNextStart(int next) {
   }
 }
 
+void NumberingRow::SetHeadRoom(bool dateFields) {
+  m_dateFields = dateFields;
+  c.head.setMaxLength(dateFields ? DateHeadLength : std::max(HeadLength, int(c.head.Text().size())));
+}
+
 void NumberingRow::SetDefaults() {
   c.head.setText(QString());
+  SetHeadRoom(m_dateFields);
   if (c.startBar.setValue(1)) StartBarChanged();
   c.start.setText(QStringLiteral("1"));
   c.tail.setText(QString());

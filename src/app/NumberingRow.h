@@ -26,6 +26,13 @@ class NumberingRow {
  public:
   NumberingRow(const NumberingControls &controls, MainFormState &state);
 
+  // What the head box takes: 15 characters, and room for the date fields while 日時を名前に
+  // 入れる is on ("{YYYY}-{MM}-{DD} 旅行 " alone is 19).
+  static constexpr int HeadLength = 15, DateHeadLength = 64;
+  // The head's room for the menu's choice. Turned off, the box never cuts what it holds:
+  // it takes no more than that until RESET or the next start empty it.
+  void SetHeadRoom(bool dateFields);
+
   void StartBarChanged();  // Change of VScrollKaishibangou: CurrentNumber and its box
   void DigitBarChanged();  // Change of VScrollKetasu: DigitCount and its box
   // After a rename run: the next start number in the bar and its box. Throws a Failure
@@ -46,6 +53,7 @@ class NumberingRow {
  private:
   NumberingControls c;
   MainFormState &m_state;
+  bool m_dateFields = false;
 };
 
 }  // namespace rb

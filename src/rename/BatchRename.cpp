@@ -1,6 +1,7 @@
 #include "BatchRename.h"
 
 #include "JournalRun.h"
+#include "NameForm.h"
 #include "RunJournal.h"
 #include "RunProbe.h"
 #include "StepRun.h"
@@ -49,7 +50,7 @@ PreparedRun BatchRename::Prepare(RenameRequest request, FolderReading &reading, 
   };
   // The companions are found among the folder's entries, so those are read first.
   if (m_t.companions == Companions::Along) entriesRead();
-  if (p.request.order == NumberingOrder::Taken && m_t.dates && p.opened.ok()) {
+  if (NamesNeedDates(p.request) && m_t.dates && p.opened.ok()) {
     std::vector<QByteArray> names;
     std::vector<size_t> of;
     for (size_t i = 0; i < p.request.files.size(); ++i)
@@ -61,6 +62,8 @@ PreparedRun BatchRename::Prepare(RenameRequest request, FolderReading &reading, 
     // window paints meanwhile (its input is the guard's).
     const std::vector<TakenDate> dates = m_t.dates->Of(reading.folder(), names, [] { DoEvents(); });
     for (size_t k = 0; k < of.size(); ++k) p.request.files[of[k]].taken = dates[k];
+    // The cameras' clocks set right before the order and the names are made.
+    CorrectDates(p.request.files, p.request.clocks);
   }
   if (p.request.order != NumberingOrder::Name || m_t.companions != Companions::Alone)
     ArrangeRun(p.request, m_t.companions);

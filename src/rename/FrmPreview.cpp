@@ -34,6 +34,9 @@ QString summaryOf(const PreviewModel &model) {
                 "新しい名前にします）。")
                 .arg(model.rowCount())
           : QStringLiteral("%1 個のファイルの名前を変更します。").arg(model.rowCount());
+  if (model.days() > 0)
+    text += QStringLiteral("\n撮影日ごとに番号を振り直します（%1 日、日の変わり目で色を変えています）。")
+                .arg(model.days());
   if (plan.failure) text += QStringLiteral("\nただし、%1").arg(plan.failure->description());
   return text;
 }

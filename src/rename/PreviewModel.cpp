@@ -1,10 +1,13 @@
 #include "PreviewModel.h"
 
+#include "LocalClock.h"
+#include "NameForm.h"
 #include "readers/ReaderTexts.h"
 
 #include <QBrush>
 #include <QColor>
-#include <QDateTime>
+
+#include <unordered_map>
 
 namespace rb::rename {
 
@@ -26,6 +29,26 @@ PreviewModel::PreviewModel(RenameRequest request, RenamePlan plan, QObject *pare
     QString &reason = m_reasons[rowOf[size_t(r.listIndex)]];
     reason = reason.isEmpty() ? r.reason : reason + QStringLiteral("／") + r.reason;
   }
+  m_showsDates = NamesNeedDates(m_request);
+  if (!m_request.numberPerDay) return;
+  // The days in the order their rows first come, as the numbering counts them.
+  m_day.assign(m_file.size(), 0);
+  m_dayStart.assign(m_file.size(), 0);
+  std::unordered_map<qint64, int> dayOf;
+  LocalClock clock;
+  for (size_t row = 0; row < m_file.size(); ++row) {
+    const ListedFile &f = files[size_t(m_file[row])];
+    if (f.isCompanion()) {
+      m_day[row] = m_day[size_t(rowOf[size_t(f.companionOf)])];
+      continue;
+    }
+    const auto [day, added] = dayOf.try_emplace(clock.at(f.taken.ns).julianDay, m_days);
+    m_day[row] = day->second;
+    if (added) {
+      m_dayStart[row] = 1;
+      ++m_days;
+    }
+  }
 }
 
 int PreviewModel::rowCount(const QModelIndex &parent) const {
@@ -36,16 +59,10 @@ int PreviewModel::columnCount(const QModelIndex &parent) const { return parent.i
 
 namespace {
 
-// A date as the list shows it: to the second, with the part of a second where it has one.
+// A date as the list shows it, set right by its camera's correction, which stands beside it.
 QString DateText(const TakenDate &date) {
-  const qint64 ms = date.ns / 1'000'000;
-  QString text = QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-  if (const qint64 fraction = ((date.ns % 1'000'000'000) + 1'000'000'000) % 1'000'000'000; fraction != 0) {
-    QString digits = QStringLiteral("%1").arg(fraction, 9, 10, QLatin1Char('0'));
-    while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
-    text += QLatin1Char('.') + digits.left(3);
-  }
-  return text;
+  const QString text = rename::DateText(date.ns);
+  return date.correction == 0 ? text : QStringLiteral("%1（%2）").arg(text, CorrectionText(date.correction));
 }
 
 }  // namespace
@@ -92,6 +109,10 @@ QVariant PreviewModel::data(const QModelIndex &index, int role) const {
     case Qt::ForegroundRole:
       // Rows the plan refuses in red, as the program marks what stops a command.
       return isRefused(index.row()) ? QVariant(QBrush(QColor(255, 0, 0))) : QVariant();
+    case Qt::BackgroundRole:
+      // Every other day shaded, so the days the numbers start again at stand apart.
+      return !m_day.empty() && m_day[size_t(index.row())] % 2 == 1 ? QVariant(QBrush(QColor(232, 240, 255)))
+                                                                   : QVariant();
     default:
       return QVariant();
   }

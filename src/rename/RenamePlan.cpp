@@ -2,6 +2,7 @@
 
 #include "InSlices.h"
 #include "NameChecker.h"
+#include "NameForm.h"
 #include "NumberRules.h"
 #include "TemporaryName.h"
 #include "platform/FileSystem.h"
@@ -52,6 +53,11 @@ class Planner {
     }
     m_width = width;
     m_plan.destPath = NormalizeFolderPath(m_r.folder);
+    if (const std::optional<Failure> refused = NamingRefusal(m_r)) {
+      m_plan.failure = refused;
+      m_plan.refused = true;
+      return;
+    }
 
     // The mode is the pictures' (companions go with their pictures, so they do not count).
     int selected = 0, pictures = 0;
@@ -63,11 +69,11 @@ class Planner {
     m_plan.mode = selected == pictures ? RenameMode::TwoPhase : RenameMode::Direct;
     for (const Refusal &r : m_r.refusedBefore) refuse(r.listIndex, Failure(Failure::BadFileName, r.reason));
     if (stopped()) return;
-    const int numbered = formNames(current);
+    formNames(current);
     check(entriesReady);
     build();
     if (m_plan.refused) return;
-    current = qint16(int(current) + numbered);
+    current = qint16(m_last);
     if (current == std::numeric_limits<qint16>::max()) {
       m_plan.failure =
           Failure(Failure::Overflow,
@@ -100,6 +106,7 @@ class Planner {
     Formed temporary;
     Formed final;  // empty when the file's number would pass 32767
     int number = 0;
+    bool notice = false;  // the notice shows while it is renamed
   };
   // Where a file's names fall and what its moves are, a few bytes a file: each shard goes
   // through these in the run's order and meets the (larger) names only where they are its
@@ -138,18 +145,20 @@ class Planner {
     return f;
   }
 
-  // Every file's names and moves: the k-th file numbered takes the start number's k-th
-  // successor, as the run will (past 32767 it takes none). Returns how many take a number.
-  int formNames(qint16 start) {
+  // Every file's names and moves, with the numbers and the text around them NameForm
+  // gives, as the run will (past 32767 a file takes none).
+  void formNames(qint16 start) {
     const size_t n = m_r.files.size();
     m_formed.resize(n);
     m_route.resize(n);
     m_keys.resize(n);
-    int k = int(start);
+    const NameForm form(m_r, start);
+    m_last = form.last();
     for (size_t i = 0; i < n; ++i)
-      if (m_r.files[i].selected)
-        m_formed[i].number =
-            m_r.files[i].isCompanion() ? m_formed[size_t(m_r.files[i].companionOf)].number : ++k;
+      if (m_r.files[i].selected) {
+        m_formed[i].number = form.number(i);
+        m_formed[i].notice = form.showsNotice(i);
+      }
     const bool twoPhase = m_plan.mode == RenameMode::TwoPhase;
     const bool fits = m_width <= m_names.rules().maxLength;
     const QByteArray head = platform::encodePath(m_r.head),
@@ -210,27 +219,27 @@ class Planner {
             m_width <= MaxNameBytes
                 ? NumberText(qint16(names.number), m_width, buffer)
                 : QLatin1StringView(wide = NumberText(qint16(names.number), m_width).toLatin1());
+        const QString &fileHead = form.head(i), &fileTail = form.tail(i);
         QString to;
-        to.reserve(m_r.head.size() + digits.size() + m_r.tail.size() + end.size());
-        to.append(m_r.head).append(digits).append(m_r.tail).append(end);
-        if (hasOwnEnd) ownEnd = platform::encodePath(m_r.tail + end);
-        const QByteArray &ownRest = hasOwnEnd ? ownEnd : rest;
+        to.reserve(fileHead.size() + digits.size() + fileTail.size() + end.size());
+        to.append(fileHead).append(digits).append(fileTail).append(end);
+        // Where the date fields give each file a head and a tail of its own, they are its own
+        // bytes too.
+        const bool ownText = hasOwnEnd || form.perFile();
+        if (ownText) ownEnd = platform::encodePath(fileTail + end);
+        const QByteArray &ownRest = ownText ? ownEnd : rest;
+        QByteArray ownHead;
+        if (form.perFile()) ownHead = platform::encodePath(fileHead);
+        const QByteArray &nativeHead = form.perFile() ? ownHead : head;
         QByteArray nativeTo;
-        nativeTo.reserve(head.size() + digits.size() + ownRest.size());
-        nativeTo.append(head).append(digits.data(), digits.size()).append(ownRest);
+        nativeTo.reserve(nativeHead.size() + digits.size() + ownRest.size());
+        nativeTo.append(nativeHead).append(digits.data(), digits.size()).append(ownRest);
         names.final = formed(std::move(to), std::move(nativeTo));
         route.final = ShardOf(names.final.key);
         m_keys[i].final = names.final.key;
         route.toFinal = names.final.problem.isEmpty() ? Move::Step : Move::Problem;
       }
     });
-    int numbered = 0;
-    for (size_t i = 0; i < n; ++i) {
-      const ListedFile &f = m_r.files[i];
-      if (f.selected && !f.isCompanion() && m_formed[i].number <= std::numeric_limits<qint16>::max())
-        ++numbered;
-    }
-    return numbered;
   }
 
   size_t files() const { return m_r.files.size(); }
@@ -538,7 +547,7 @@ class Planner {
             .nativeFrom = std::move(nativeFrom),
             .nativeTo = std::move(to.native),
             .number = number,
-            .showsNotice = number > NoticeAbove};
+            .showsNotice = m_formed[size_t(listIndex)].notice};
   }
 
   // Planning stops at the first refusal, unless every one is collected.
@@ -562,6 +571,7 @@ class Planner {
   const bool m_collect;
   NameChecker m_names;  // the rules and the words of the check
   int m_width = 0;
+  int m_last = 0;                         // the number of the last picture numbered
   std::vector<FileNames> m_formed;        // by list index
   std::vector<Route> m_route;             // by list index
   std::vector<FileKeys> m_keys;           // by list index

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CameraClock.h"
 #include "RenameStep.h"
 #include "TakenDate.h"
 #include "platform/FolderHandle.h"
@@ -62,6 +63,11 @@ struct RenameRequest {
   // companions right after it; unselected ones (`native` only) where they fall.
   std::vector<ListedFile> files;
   NumberingOrder order = NumberingOrder::Name;
+  // 日時を名前に入れる: the head's and the tail's date fields filled in from each file's date
+  // (NameForm); 日ごとに番号を振り直す: the numbers start again each day. Both need the dates,
+  // set right by their cameras' clocks first, whatever the order.
+  bool dateFields = false, numberPerDay = false;
+  ClockCorrections clocks{};
   // Refused before any name is formed (a companion two pictures claim), by file.
   std::vector<Refusal> refusedBefore;
   std::vector<FolderEntry> entries;  // the folder's entries, the run's files among them

@@ -20,6 +20,7 @@ struct TakenDate {
   qint64 ns = 0;  // nanoseconds since 1970; a date taken is read as the machine's local time
   DateSource source = DateSource::None;
   QString make, model, serial;  // the camera's, where the file says (serial: the body's)
+  qint64 correction = 0;        // seconds its camera's clock was set right by (`ns` has them)
 
   // Whether the date is one the picture carries, not the file's.
   bool fromMetadata() const { return source == DateSource::Taken || source == DateSource::Digitized; }

@@ -2,6 +2,10 @@
 
 namespace rb {
 
+namespace {
+bool heldByNoName(QChar c) { return c == QLatin1Char('/') || c == QChar(0); }
+}  // namespace
+
 BareNameFault bareNameFault(QStringView name) {
   if (name.isEmpty()) return BareNameFault::Empty;
   if (name.contains(QLatin1Char('/'))) return BareNameFault::Slash;
@@ -32,6 +36,12 @@ QString bareNameFaultText(BareNameFault fault) {
       return QStringLiteral("「.」と「..」はフォルダーを指す名前のため使えません");
   }
   return QString();
+}
+
+QString nameCharactersOnly(QString text, QStringView refusedAlso, QChar replacement) {
+  for (QChar &c : text)
+    if (heldByNoName(c) || refusedAlso.contains(c)) c = replacement;
+  return text;
 }
 
 }  // namespace rb

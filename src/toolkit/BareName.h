@@ -17,4 +17,9 @@ BareNameFault bareNameFault(QByteArrayView native);
 // The fault in words, for a name of a file ("" for None).
 QString bareNameFaultText(BareNameFault fault);
 
+// Text from elsewhere (a camera's model) made fit to stand inside a name: every character
+// no name may hold, and every one of `refusedAlso` (what the volume refuses besides), by
+// `replacement`.
+QString nameCharactersOnly(QString text, QStringView refusedAlso, QChar replacement);
+
 }  // namespace rb

@@ -23,6 +23,16 @@ QString whyNotWritten(const QSettings &store) {
   if (file.exists() && file.isDir()) return QStringLiteral("同じ名前のフォルダーがあります");
   return QStringLiteral("書き込みに失敗しました（ディスクの空きやボリュームの状態を確かめてください）");
 }
+// Written through to the file now, so a failure is told while the user still knows what
+// was to be stored.
+void written(QSettings &store, const QString &key) {
+  store.sync();
+  if (store.status() != QSettings::NoError)
+    throw Failure(Failure::PathFileAccess,
+                  QStringLiteral("設定を保存できません（%1）。設定ファイル「%2」に書き込めません：%3")
+                      .arg(key, store.fileName(), whyNotWritten(store)));
+}
+
 }  // namespace
 
 QString GetSetting(const QString &application, const QString &section, const QString &key,
@@ -35,11 +45,23 @@ void SaveSetting(const QString &application, const QString &section, const QStri
                  const QString &value) {
   QSettings store(QSettings::NativeFormat, QSettings::UserScope, application, application);
   store.setValue(keyPath(section, key), value);
-  store.sync();
-  if (store.status() != QSettings::NoError)
-    throw Failure(Failure::PathFileAccess,
-                  QStringLiteral("設定を保存できません（%1）。設定ファイル「%2」に書き込めません：%3")
-                      .arg(key, store.fileName(), whyNotWritten(store)));
+  written(store, key);
+}
+
+QMap<QString, QString> GetSection(const QString &application, const QString &section) {
+  QSettings store(QSettings::NativeFormat, QSettings::UserScope, application, application);
+  store.beginGroup(section);
+  QMap<QString, QString> values;
+  for (const QString &key : store.childKeys()) values.insert(key, store.value(key).toString());
+  return values;
+}
+
+void SaveSection(const QString &application, const QString &section, const QMap<QString, QString> &values) {
+  QSettings store(QSettings::NativeFormat, QSettings::UserScope, application, application);
+  store.remove(section);
+  for (auto it = values.cbegin(); it != values.cend(); ++it)
+    store.setValue(keyPath(section, it.key()), it.value());
+  written(store, section);
 }
 
 }  // namespace rb
