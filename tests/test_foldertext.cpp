@@ -1,3 +1,4 @@
+#include "platform/NativePath.h"
 #include "toolkit/Failure.h"
 #include "toolkit/FolderText.h"
 #include "toolkit/NumberText.h"
@@ -43,7 +44,9 @@ class TestFolderText : public QObject {
     QFETCH(QString, normalized);
     QFETCH(QString, fullName);
     QCOMPARE(rb::NormalizeFolderPath(folder), normalized);
-    QCOMPARE(rb::FullFileName(rb::NormalizeFolderPath(folder), QStringLiteral("a.jpg")), fullName);
+    // The one join of a folder and a name gives the same full name from either form.
+    QCOMPARE(rb::platform::NativePath::fromText(folder).joined("a.jpg").text(), fullName);
+    QCOMPARE(rb::platform::NativePath::fromText(normalized).joined("a.jpg").text(), fullName);
   }
 
   void fileSizeText_data() {

@@ -1,10 +1,12 @@
 #include "PaneCommands.h"
+#include "platform/NativePath.h"
 
 #include "MainFormState.h"
 #include "platform/FileSystem.h"
 #include "toolkit/DriveListBox.h"
 #include "toolkit/Failure.h"
 #include "toolkit/FileListModel.h"
+#include "toolkit/FolderFailure.h"
 #include "toolkit/FolderText.h"
 #include "toolkit/FolderTreeModel.h"
 #include "toolkit/Label.h"
@@ -18,12 +20,7 @@ namespace {
 // valid text is reached all the same); a file that has gone or cannot be read fails,
 // naming it.
 qint64 listedKilobytes(const FileListModel &list, int index, const QString &folder) {
-  qint64 length = 0;
-  const platform::FileResult r = platform::fileLength(folder, list.NativeName(index), length);
-  if (!r.ok())
-    throw Failure::fromFile(
-        r, QStringLiteral("ファイル「%1」の大きさを読めません").arg(FullFileName(folder, list.List(index))));
-  return KilobytesOf(length);
+  return KilobytesOf(ListedFileLength(folder, list.NativeName(index)));
 }
 
 // One pane to the other's folder, drive first: the pane's wiring follows a change of its

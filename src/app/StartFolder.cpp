@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
+#include "platform/NativePath.h"
 #include "platform/Volumes.h"
 #include "toolkit/Failure.h"
 #include "toolkit/FolderText.h"
@@ -27,8 +28,7 @@ Choice Choose() {
   if (r.ok()) return {home, QString()};
   QString folder = home.isEmpty() ? QStringLiteral("/") : home;
   while (folder != QLatin1String("/")) {
-    const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
-    folder = slash <= 0 ? QStringLiteral("/") : folder.left(slash);
+    folder = platform::NativePath::fromText(folder).parent().text();
     if (readable(folder).ok()) break;
   }
   const QString shownHome =

@@ -96,8 +96,4 @@ FileResult sameContents(const QByteArray &a, const QByteArray &b, bool &same,
 // Up to `limit` bytes of a file from its start (a thumbnail's source).
 FileResult readFileStart(const QByteArray &path, qint64 limit, QByteArray &out);
 
-// A full name from a folder in the program's form and a native bare name: the join of
-// NativePath, for the callers that still hold their folder as text.
-QByteArray nativeFullName(const QString &folder, const QByteArray &name);
-
 }  // namespace rb::platform

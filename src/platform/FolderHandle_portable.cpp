@@ -60,7 +60,7 @@ bool foldsCase(const QString &folder) {
     const QString name = QFileInfo(it.next()).fileName();
     const QString turned = caseTurned(name);
     if (turned == name) continue;
-    return QFileInfo::exists(folder + QLatin1Char('/') + turned) &&
+    return QFileInfo::exists(NativePath::fromText(folder).joined(encodePath(turned)).text()) &&
            !QDir(folder).entryList().contains(turned);
   }
   return false;

@@ -2,6 +2,9 @@
 // The file outlives a crash, but it records the process; tryLock() removes a lock whose
 // process is gone (or is another program by now), so a crashed instance never blocks.
 #include "InstanceLock.h"
+
+#include "FileSystem.h"
+#include "NativePath.h"
 #include "Volumes.h"
 
 #include <QCryptographicHash>
@@ -29,7 +32,7 @@ QString lockPath(const QString &name) {
                QCryptographicHash::hash(homeFolder().toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
   }
   QDir().mkpath(dir);
-  return dir + QLatin1Char('/') + name + user + QStringLiteral(".lock");
+  return NativePath::fromText(dir).joined(encodePath(name + user + QStringLiteral(".lock"))).text();
 }
 
 }  // namespace

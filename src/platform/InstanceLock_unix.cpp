@@ -1,5 +1,8 @@
 #include "InstanceLock.h"
 
+#include "FileSystem.h"
+#include "NativePath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -18,8 +21,10 @@ struct InstanceLock::Impl {
 InstanceLock::InstanceLock(const QString &name) : d(std::make_unique<Impl>()) {
   QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (dir.isEmpty()) dir = QDir::tempPath();
-  d->path = dir + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(::getuid()) +
-            QStringLiteral(".lock");
+  d->path =
+      NativePath::fromText(dir)
+          .joined(encodePath(name + QLatin1Char('-') + QString::number(::getuid()) + QStringLiteral(".lock")))
+          .text();
 }
 
 InstanceLock::~InstanceLock() {

@@ -2,6 +2,8 @@
 // (ReaderFolder looks that the path still leads to the folder before the request goes).
 #include "MappedFile.h"
 
+#include "NativePath.h"
+
 #include "FileSystem.h"
 
 #include <QFile>
@@ -24,9 +26,7 @@ FileResult MappedFile::open(qintptr /*folder*/, const QByteArray &folderPath, co
                             qint64 maxBytes) {
   d.reset();
   if (name.isEmpty() || name.contains('/') || folderPath.isEmpty()) return FileResult::fromErrno(EINVAL);
-  const QString folder = decodeName(folderPath);
-  const QString path = folder.endsWith(QLatin1Char('/')) ? folder + decodeName(name)
-                                                         : folder + QLatin1Char('/') + decodeName(name);
+  const QString path = NativePath(folderPath).joined(name).text();
   const QFileInfo info(path);
   if (!info.exists()) return FileResult::fromErrno(ENOENT);
   if (!info.isFile()) return FileResult::fromErrno(EINVAL);

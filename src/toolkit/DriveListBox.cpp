@@ -2,6 +2,7 @@
 
 #include "DriveFolders.h"
 #include "Failure.h"
+#include "FolderFailure.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
@@ -40,8 +41,7 @@ bool DriveListBox::setDrive(const QString &drive) {
     changed = RefreshDrives();  // the drive may have been mounted since the list was read
     i = indexOfDrive(drive);
   }
-  if (i < 0)
-    throw Failure(Failure::DeviceUnavailable, QStringLiteral("ドライブ「%1」は使用できません").arg(drive));
+  if (i < 0) throw DriveUnavailableFailure(drive);
   {
     const auto quiet = m_change.quiet();
     setCurrentIndex(i);

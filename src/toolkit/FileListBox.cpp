@@ -1,4 +1,5 @@
 #include "FileListBox.h"
+#include "platform/NativePath.h"
 
 #include "ControlEvent.h"
 #include "FolderText.h"
@@ -99,10 +100,10 @@ const QString DragFormat = QStringLiteral("application/x-renbanker-list");
 QMimeData *FileListBox::SelectionData() const {
   auto *data = new QMimeData;
   QList<QUrl> urls;
-  const QString folder = NormalizeFolderPath(m_model.Path());
+  const platform::NativePath folder = platform::NativePath::fromText(m_model.Path());
   for (int i = 0; i < m_model.ListCount(); ++i)
     if (m_model.Selected(i) && m_model.IsFaithfulName(i))
-      urls << QUrl::fromLocalFile(FullFileName(folder, m_model.List(i)));
+      urls << QUrl::fromLocalFile(folder.joined(m_model.NativeName(i)).text());
   data->setUrls(urls);
   data->setData(
       DragFormat,

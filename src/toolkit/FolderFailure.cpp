@@ -3,6 +3,7 @@
 #include "MessageText.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
+#include "platform/NativePath.h"
 
 namespace rb {
 
@@ -22,6 +23,18 @@ Failure FolderFailure(const platform::FileResult &result, const QString &folder)
 
 Failure FolderNotFoundFailure(const QString &folder) {
   return Failure(Failure::PathNotFound, QStringLiteral("フォルダー「%1」が見つかりません").arg(folder));
+}
+
+Failure DriveUnavailableFailure(const QString &driveName) {
+  return Failure(Failure::DeviceUnavailable, QStringLiteral("ドライブ「%1」は使用できません").arg(driveName));
+}
+
+qint64 ListedFileLength(const QString &folder, const QByteArray &name) {
+  qint64 length = 0;
+  if (const platform::FileResult r = platform::fileLength(folder, name, length); !r.ok())
+    throw Failure::fromFile(r, QStringLiteral("ファイル「%1」の大きさを読めません")
+                                   .arg(platform::NativePath::fromText(folder).joined(name).text()));
+  return length;
 }
 
 bool IsBeyondPathLimit(const QString &path) {

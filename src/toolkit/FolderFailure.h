@@ -15,6 +15,12 @@ namespace rb {
 Failure FolderFailure(const platform::FileResult &result, const QString &folder);
 // A folder that is not there (76).
 Failure FolderNotFoundFailure(const QString &folder);
+// A drive whose volume is not mounted (68).
+Failure DriveUnavailableFailure(const QString &driveName);
+
+// The length in bytes of the file `name` (bare, native) of `folder`, reached by its native
+// name; one that has gone or cannot be read fails, naming it and the cause.
+qint64 ListedFileLength(const QString &folder, const QByteArray &name);
 
 // A path longer than the system takes names no folder: refused as not found (76) at
 // once, before any look at the disk and before the whole of it is copied into a message.

@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "Prefetch.h"
+#include "platform/NativePath.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -122,10 +123,10 @@ platform::FileResult FolderSnapshot::Read(const QString &folder, bool fresh,
 quint64 FolderSnapshot::Generation() { return kept().generation; }
 
 QString FolderSnapshot::UnexaminedText(const QString &folder, const platform::FolderEntries &entries) {
-  static QSet<QString> told;  // folder + "/" + native name
+  static QSet<QByteArray> told;  // each entry's full native name
   QStringList lines;
   for (const auto &e : entries.unexamined) {
-    const QString key = folder + QLatin1Char('/') + QString::fromLatin1(e.name);
+    const QByteArray key = platform::NativePath::fromText(folder).joined(e.name).bytes();
     if (told.contains(key)) continue;
     told.insert(key);
     lines << QStringLiteral("「%1」：%2").arg(platform::decodeName(e.name), Failure::causeText(e.cause));

@@ -20,8 +20,4 @@ QString NormalizeFolderPath(const QString &folder) {
   return out;
 }
 
-QString FullFileName(const QString &normalizedFolder, const QString &name) {
-  return normalizedFolder + QLatin1Char('/') + name;
-}
-
 }  // namespace rb

@@ -14,7 +14,4 @@ QString CleanFolderPath(const QString &path);
 // Any other folder keeps its name whole, a "\" at its end included.
 QString NormalizeFolderPath(const QString &folder);
 
-// folder (as NormalizeFolderPath gives it) + "/" + bare name.
-QString FullFileName(const QString &normalizedFolder, const QString &name);
-
 }  // namespace rb

@@ -7,6 +7,7 @@
 #include "FolderText.h"
 #include "NaturalOrder.h"
 #include "platform/FileSystem.h"
+#include "platform/NativePath.h"
 #include "platform/Volumes.h"
 
 #include <algorithm>
@@ -15,17 +16,15 @@ namespace rb {
 
 namespace {
 
-QString joined(const QString &folder, const QString &name) {
-  return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+QString joined(const QString &folder, const QByteArray &name) {
+  return platform::NativePath::fromText(folder).joined(name).text();
 }
 
 // A drive's current folder, or the nearest folder above it that is still there.
 QString folderOnDrive(const QString &driveName, const QString &root) {
   QString folder = DriveFolders::CurrentFolder(root);
   while (!platform::checkFolder(folder).ok()) {
-    if (folder == root)
-      throw Failure(Failure::DeviceUnavailable,
-                    QStringLiteral("ドライブ「%1」は使用できません").arg(driveName));
+    if (folder == root) throw DriveUnavailableFailure(driveName);
     const QString up = CleanFolderPath(folder + QStringLiteral("/.."));
     folder = up.size() < root.size() || up == folder ? root : up;
   }
@@ -62,14 +61,14 @@ void FolderTreeModel::show(const QString &folder, bool reread) {
   QString at = root;
   entries.push_back({root, root, 0, true, true});
   for (const QString &part : folder.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-    at = joined(at, part);
+    at = joined(at, platform::encodePath(part));
     entries.push_back({at, part, int(entries.size()), true, true});
   }
   const int level = int(entries.size());
   NaturalSort(folders);
   for (const QByteArray &native : folders) {
     const QString name = platform::decodeName(native);
-    entries.push_back({joined(folder, name), name, level, false, platform::isFaithfulName(native)});
+    entries.push_back({joined(folder, native), name, level, false, platform::isFaithfulName(native)});
   }
   m_entries.swap(entries);
   m_path = folder;

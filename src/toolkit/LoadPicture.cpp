@@ -3,6 +3,7 @@
 #include "Failure.h"
 #include "PictureExtensions.h"
 #include "platform/FolderHandle.h"
+#include "platform/NativePath.h"
 #include "readers/ReaderImage.h"
 #include "readers/ReaderPool.h"
 #include "readers/ReaderTexts.h"
@@ -58,14 +59,12 @@ void raiseAllocationLimit() {
 // A picture Qt does not decode, through a reader: decoded there for the box (or at its
 // natural size where the whole picture is kept), handed over in shared memory.
 Picture LoadThroughReader(const QByteArray &nativePath, const PictureRequest &request, bool keepFull) {
-  const qsizetype slash = nativePath.lastIndexOf('/');
+  const platform::NativePath path(nativePath);
   platform::FolderHandle folder;
-  if (const platform::FileResult r =
-          folder.open(slash <= 0 ? QStringLiteral("/") : platform::decodeName(nativePath.left(slash)));
-      !r.ok())
+  if (const platform::FileResult r = folder.open(path.parent().text()); !r.ok())
     throw Failure::fromFile(r, whatOf(nativePath));
   const readers::PictureAnswer answer =
-      request.readers->Picture(folder, nativePath.mid(slash + 1), keepFull ? QSize() : request.boxSize);
+      request.readers->Picture(folder, path.name(), keepFull ? QSize() : request.boxSize);
   if (answer.facts.status != reader::ReadStatus::Read)
     refuse(nativePath, readers::CauseText(answer.facts.cause, answer.facts.systemCode));
   QImage image = readers::ReaderImage(answer);

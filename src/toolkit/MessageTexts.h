@@ -12,6 +12,8 @@ inline const QString NoFiles = QStringLiteral("ファイルがありません！
 inline const QString SelectToCopy = QStringLiteral("コピーするファイルを選択して下さい");
 inline const QString SelectToMove = QStringLiteral("移動するファイルを選択して下さい");
 inline const QString SelectToDelete = QStringLiteral("削除するファイルを選択して下さい");
+// What stands under a name that a file was to take.
+inline const QString FolderOfThatName = QStringLiteral("同じ名前のフォルダーがあります");
 // The title of those and of the error report.
 inline const QString ErrorTitle = QStringLiteral("Error");
 

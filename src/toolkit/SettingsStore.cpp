@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 
 #include "Failure.h"
+#include "MessageTexts.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -20,7 +21,7 @@ QString whyNotWritten(const QSettings &store) {
   if (QStorageInfo(dir).isReadOnly()) return QStringLiteral("読み取り専用のボリュームにあります");
   if (file.exists() ? !file.isWritable() : !QFileInfo(dir).isWritable())
     return QStringLiteral("書き込む権限がありません");
-  if (file.exists() && file.isDir()) return QStringLiteral("同じ名前のフォルダーがあります");
+  if (file.exists() && file.isDir()) return MessageTexts::FolderOfThatName;
   return QStringLiteral("書き込みに失敗しました（ディスクの空きやボリュームの状態を確かめてください）");
 }
 // Written through to the file now, so a failure is told while the user still knows what

@@ -1,6 +1,7 @@
 #include "FileCard.h"
 
 #include "platform/FileTransfer.h"
+#include "platform/NativePath.h"
 #include "toolkit/Failure.h"
 #include "toolkit/LoadPicture.h"
 #include "toolkit/PictureExtensions.h"
@@ -16,7 +17,7 @@ constexpr qint64 LargestThumbnailSource = 64 << 20;
 
 FileCard FileCard::Of(const QByteArray &nativePath, readers::ReaderPool *readers) {
   FileCard card;
-  card.name = platform::decodeName(nativePath.mid(nativePath.lastIndexOf('/') + 1));
+  card.name = platform::decodeName(platform::NativePath(nativePath).name());
   platform::FileFacts facts;
   if (!platform::fileFacts(nativePath, facts).ok()) return card;
   card.exists = true;

@@ -1,4 +1,5 @@
 #include "FileOperation.h"
+#include "platform/NativePath.h"
 
 #include "FrmProgress.h"
 #include "OperationWatch.h"
@@ -30,12 +31,9 @@ constexpr int NamedAtMost = 10;
 // "コピー中", "移動中", "削除中".
 QString operationText(OperationKind kind) { return TransferJob::Verb(kind) + QStringLiteral("中"); }
 
-QString folderOf(const QByteArray &path) {
-  const qsizetype slash = path.lastIndexOf('/');
-  return platform::decodeName(slash <= 0 ? QByteArray("/") : path.left(slash));
-}
+QString folderOf(const QByteArray &path) { return platform::NativePath(path).parent().text(); }
 
-QString bareName(const QByteArray &path) { return platform::decodeName(path.mid(path.lastIndexOf('/') + 1)); }
+QString bareName(const QByteArray &path) { return platform::decodeName(platform::NativePath(path).name()); }
 
 // "「a」「b」「c」", the first few of a list and how many more.
 QString namedList(const QStringList &names, const QString &separator) {
@@ -167,7 +165,7 @@ OperationResult FileOperation::Run(const OperationRequest &request, const Operat
   for (size_t k = 0; k < request.count(); ++k) sources.push_back(request.source(k));
   const QByteArray target = request.kind == OperationKind::Delete
                                 ? QByteArray()
-                                : platform::nativeFullName(request.targetFolder, {});
+                                : platform::NativePath::fromText(request.targetFolder).joined({}).bytes();
   JobProgress progress;
   TransferJob job(request.kind, options, sources, target, *this, progress, request.readers);
   runJob(job, progress, request.kind, options, sources, target);

@@ -38,7 +38,7 @@ CommandButton *button(const QString &caption, QWidget *parent, double left, doub
 }  // namespace
 
 FrmFolder::FrmFolder(QWidget *mainWindow) : ModalDialog(mainWindow) {
-  setWindowTitle(QStringLiteral("新規作成フォルダ名入力"));
+  setWindowTitle(Title());
   setWindowIcon(folderIcon());
   // A fixed single border: neither minimise nor maximise, no resizing.
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -57,6 +57,11 @@ FrmFolder::FrmFolder(QWidget *mainWindow) : ModalDialog(mainWindow) {
   Text1->setFocus();
   connect(Command1, &CommandButton::Click, this, &FrmFolder::Command1_Click);
   connect(Command2, &CommandButton::Click, this, &FrmFolder::Command2_Click);
+}
+
+const QString &FrmFolder::Title() {
+  static const QString title = QStringLiteral("新規作成フォルダ名入力");
+  return title;
 }
 
 void FrmFolder::Form_Load() {

@@ -20,6 +20,9 @@ class FrmFolder : public ModalDialog {
  public:
   explicit FrmFolder(QWidget *mainWindow);
 
+  // The dialog's title: "新規作成フォルダ名入力".
+  static const QString &Title();
+
   // The load step: no name, not OK; over the main window's middle.
   void Form_Load();
   // Loads, shows modally and returns once the dialog has been unloaded: OK with the name,

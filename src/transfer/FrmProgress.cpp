@@ -1,5 +1,6 @@
 #include "FrmProgress.h"
 
+#include "platform/NativePath.h"
 #include "toolkit/Controls.h"
 
 #include <QCloseEvent>
@@ -99,7 +100,7 @@ void FrmProgress::Update() {
   const qint64 totalBytes = qMax<qint64>(m_progress.totalBytes.load(), 0);
   if (current >= 0 && size_t(current) < m_sources.size()) {
     const QByteArray &source = m_sources[size_t(current)];
-    LblFile->setText(platform::decodeName(source.mid(source.lastIndexOf('/') + 1)));
+    LblFile->setText(platform::decodeName(platform::NativePath(source).name()));
   }
   LblFiles->setText(QStringLiteral("ファイル: %1 / %2").arg(done).arg(total));
   const bool bytesShown = totalBytes > 0;

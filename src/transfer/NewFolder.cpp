@@ -1,4 +1,5 @@
 #include "NewFolder.h"
+#include "platform/NativePath.h"
 
 #include "FrmFolder.h"
 #include "platform/FileSystem.h"
@@ -17,7 +18,7 @@ const QString NewFolderTitle = QStringLiteral("新規ホルダー作成");
 NameRequest folderNameRequest() {
   NameRequest request;
   request.kind = QStringLiteral("folderName");
-  request.title = QStringLiteral("新規作成フォルダ名入力");
+  request.title = FrmFolder::Title();
   request.dialog = [](QWidget *parent) { return FrmFolder(parent).ShowModal(); };
   return request;
 }
@@ -58,7 +59,8 @@ NewFolderResult NewFolder::Run(const NewFolderRequest &request) {
     return result;
   }
   result.destPath = NormalizeFolderPath(request.folder);
-  const QString folder = FullFileName(*result.destPath, reply.name);
+  const QString folder =
+      platform::NativePath::fromText(*result.destPath).joined(platform::encodePath(reply.name)).text();
   const platform::FileResult made = platform::makeFolder(folder);
   if (made.error == platform::FileError::AlreadyExists)
     m_messages.show(owner, QStringLiteral("同名フォルダーがあります"), MessageIcon::Warning,

@@ -1,11 +1,12 @@
 #include "OperationRequest.h"
+#include "platform/NativePath.h"
 
 #include "platform/FileTransfer.h"
 
 namespace rb::transfer {
 
 QByteArray OperationRequest::source(size_t k) const {
-  return names.empty() ? paths[k] : platform::nativeFullName(sourceFolder, names[k]);
+  return names.empty() ? paths[k] : platform::NativePath::fromText(sourceFolder).joined(names[k]).bytes();
 }
 
 }  // namespace rb::transfer

@@ -6,8 +6,10 @@
 #include "platform/CopyBatch.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
+#include "platform/NativePath.h"
 #include "platform/Trash.h"
 #include "toolkit/Failure.h"
+#include "toolkit/MessageTexts.h"
 
 namespace rb::transfer {
 
@@ -19,12 +21,12 @@ using Errors = OperationOptions::Errors;
 
 namespace {
 
-QByteArray bareName(const QByteArray &path) { return path.mid(path.lastIndexOf('/') + 1); }
+QByteArray bareName(const QByteArray &path) { return platform::NativePath(path).name(); }
 
 QString shown(const QByteArray &native) { return platform::decodeName(native); }
 
 QByteArray join(const QByteArray &folder, const QByteArray &name) {
-  return folder.endsWith('/') ? folder + name : folder + '/' + name;
+  return platform::NativePath(folder).joined(name).bytes();
 }
 
 // "「a」を「b」にコピーできません": the failure of one file's copy or move.
@@ -185,7 +187,7 @@ QString TransferJob::refusalOf(const Planned &p, const platform::NameRules &rule
   if (!platform::fileFacts(join(m_targetFolder, p.name), target).ok()) return QString();  // a dangling link
   if (target.isFolder) {
     result = FileResult::fromErrno(EISDIR);
-    return QStringLiteral("同じ名前のフォルダーがあります");
+    return MessageTexts::FolderOfThatName;
   }
   if (platform::fileFacts(p.source, source).ok() && source.id == target.id) {
     result = FileResult{FileError::SameFile, 0, {}};
@@ -341,7 +343,7 @@ bool TransferJob::renamesOnly() const {
   if (m_kind != OperationKind::Move || m_sources.empty()) return false;
   const QByteArray &first = m_sources.front();
   platform::FileFacts from, to;
-  return platform::fileFacts(first.left(qMax<qsizetype>(first.lastIndexOf('/'), 1)), from).ok() &&
+  return platform::fileFacts(platform::NativePath(first).parent().bytes(), from).ok() &&
          platform::fileFacts(m_targetFolder, to).ok() && from.id.device == to.id.device;
 }
 

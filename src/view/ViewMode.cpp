@@ -1,8 +1,10 @@
 #include "ViewMode.h"
+#include "platform/NativePath.h"
 
 #include "platform/FileTransfer.h"
 #include "toolkit/Dispatcher.h"
 #include "toolkit/FileListModel.h"
+#include "toolkit/FolderFailure.h"
 #include "toolkit/FolderText.h"
 #include "toolkit/MessageTexts.h"
 #include "toolkit/SizeText.h"
@@ -15,14 +17,7 @@ namespace {
 constexpr qint64 ZoomLimitKilobytes = 500;
 constexpr qint64 ZoomLimitBytes = (ZoomLimitKilobytes + 1) * 1024 - 1;
 
-// The length of a listed file, by its native name.
-qint64 lengthOf(const QString &folder, const QByteArray &name) {
-  qint64 length = 0;
-  if (const platform::FileResult r = platform::fileLength(folder, name, length); !r.ok())
-    throw Failure::fromFile(r, QStringLiteral("ファイル「%1」の大きさを読めません")
-                                   .arg(FullFileName(folder, platform::decodeName(name))));
-  return length;
-}
+qint64 lengthOf(const QString &folder, const QByteArray &name) { return ListedFileLength(folder, name); }
 
 }  // namespace
 
@@ -141,7 +136,8 @@ void ViewMode::display(Command &c) {
   m_screen.SetSize(FileSizeText(KilobytesOf(lengthOf(c.viewPath(), name))));
   // The old picture stays until the new one is ready; a picture that cannot be loaded
   // leaves it, and IndexPoint, as they were.
-  m_screen.ShowPicture(m_pictures.Load(platform::nativeFullName(c.viewPath(), name), pictureRequest()));
+  m_screen.ShowPicture(
+      m_pictures.Load(platform::NativePath::fromText(c.viewPath()).joined(name).bytes(), pictureRequest()));
   c.out.indexPoint = list.ListIndex();
   readAhead(c, list.ListIndex());
 }
@@ -152,7 +148,8 @@ void ViewMode::readAhead(const Command &c, int shown) {
   const int count = list.ListCount();
   if (count < 2 || shown < 0) return;
   const int next = ((shown + m_direction) % count + count) % count;
-  m_pictures.Prefetch(platform::nativeFullName(c.viewPath(), list.NativeName(next)), pictureRequest());
+  m_pictures.Prefetch(platform::NativePath::fromText(c.viewPath()).joined(list.NativeName(next)).bytes(),
+                      pictureRequest());
 }
 
 // ---- next and previous ----
@@ -189,7 +186,7 @@ void ViewMode::deleteShown(Command &c, const TrashDelete &trashDelete) {
   // With no entry selected the full name would be the folder itself: that is never
   // handed to the trash.
   if (k < 0) return;
-  trashDelete(platform::nativeFullName(c.viewPath(), list.NativeName(k)));
+  trashDelete(platform::NativePath::fromText(c.viewPath()).joined(list.NativeName(k)).bytes());
   // Whatever the operation did (deleted, refused, failed), the list is read again and a
   // neighbour, or the same file again, is shown.
   list.Refresh();
@@ -219,7 +216,8 @@ void ViewMode::openZoom(Command &c) {
   m_zoom->show();
   m_zoom->raise();
   m_zoom->activateWindow();
-  m_zoom->ShowPicture(m_screen.ShownPicture(), FullFileName(c.viewPath(), platform::decodeName(shownName())));
+  m_zoom->ShowPicture(m_screen.ShownPicture(),
+                      platform::NativePath::fromText(c.viewPath()).joined(shownName()).text());
 }
 
 void ViewMode::CloseZoom() {
