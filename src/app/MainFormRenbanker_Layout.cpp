@@ -2,6 +2,7 @@
 
 #include "StartFolder.h"
 
+#include "Kinds.h"
 #include "Pictures.h"
 #include "platform/Volumes.h"
 #include "toolkit/Twips.h"
@@ -64,21 +65,18 @@ void MainFormRenbanker::buildMenus() {
   MnuFile->addSeparator();
   FileEnd = MnuFile->addAction(QStringLiteral("終了(&X)"));
   MnuKakucyoushi = bar->addMenu(QStringLiteral("拡張子設定(&P)"));
-  Kaku = new MenuItemArray(
-      MnuKakucyoushi,
-      {QStringLiteral(" jpg"), QStringLiteral(" gif"), QStringLiteral(" bmp"), QStringLiteral(" ico"),
-       QStringLiteral(" txt"), QStringLiteral(" mp3"), QStringLiteral(" mpg"), QStringLiteral(" wav")},
-      this);
-  // The kinds of pictures cameras and phones write, after the first eight.
-  MnuKakucyoushi->addSeparator();
-  Kaku->Add({QStringLiteral(" png"), QStringLiteral(" webp"), QStringLiteral(" tif"), QStringLiteral(" heic"),
-             QStringLiteral(" RAW"), QStringLiteral(" 写真すべて")});
+  Kaku = new MenuItemArray(MnuKakucyoushi, {}, this);
+  for (const Kind &kind : Kinds()) {
+    if (kind.startsGroup) MnuKakucyoushi->addSeparator();
+    Kaku->Add({kind.caption});
+  }
   MnuDousa = bar->addMenu(QStringLiteral("動作モード設定(&M)"));
   Dousa =
       new MenuItemArray(MnuDousa, {QStringLiteral(" 標準モード"), QStringLiteral(" クイックモード")}, this);
   MnuBangou = bar->addMenu(QStringLiteral("番号設定(&N)"));
-  Bangou = new MenuItemArray(MnuBangou, {QStringLiteral("名前の順(&N)"), QStringLiteral("撮影日時の順(&D)")},
-                             this);
+  QStringList orders;
+  for (const rename::NumberingOrderRow &row : rename::NumberingOrders()) orders << row.caption;
+  Bangou = new MenuItemArray(MnuBangou, orders, this);
   MnuBangou->addSeparator();
   BangouRaw = MnuBangou->addAction(QStringLiteral("RAW・XMP も一緒に変換(&R)"));
   BangouRaw->setCheckable(true);

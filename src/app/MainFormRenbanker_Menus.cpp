@@ -15,12 +15,12 @@ void MainFormRenbanker::Dousa_Click(int index) {
   m_dispatch.trapped([&] { m_menus->ChooseMode(index); });
 }
 
-// The numbering order: the two items check one another out.
+// The numbering order: the items check one another out.
 void MainFormRenbanker::Bangou_Click(int index) {
   m_dispatch.trapped([&] {
     Bangou->Item(index);  // an unknown index fails here, before a check moves
     Settings::Numbering choices = numberingChoices();
-    choices.order = index == 1 ? rename::NumberingOrder::Taken : rename::NumberingOrder::Name;
+    choices.order = rename::NumberingOrders().at(size_t(index)).order;
     setNumberingChoices(choices);
   });
 }
@@ -31,7 +31,10 @@ void MainFormRenbanker::BangouDateFields_Click() {
 }
 
 rename::NumberingOrder MainFormRenbanker::numberingOrder() const {
-  return Bangou->Checked(1) ? rename::NumberingOrder::Taken : rename::NumberingOrder::Name;
+  const std::vector<rename::NumberingOrderRow> &orders = rename::NumberingOrders();
+  for (size_t i = 0; i < orders.size(); ++i)
+    if (Bangou->Checked(int(i))) return orders[i].order;
+  return orders.front().order;
 }
 rename::Companions MainFormRenbanker::companions() const {
   return BangouRaw->isChecked() ? rename::Companions::Along : rename::Companions::Alone;
@@ -42,8 +45,8 @@ Settings::Numbering MainFormRenbanker::numberingChoices() const {
 }
 
 void MainFormRenbanker::setNumberingChoices(const Settings::Numbering &choices) {
-  Bangou->setChecked(0, choices.order == rename::NumberingOrder::Name);
-  Bangou->setChecked(1, choices.order == rename::NumberingOrder::Taken);
+  const std::vector<rename::NumberingOrderRow> &orders = rename::NumberingOrders();
+  for (size_t i = 0; i < orders.size(); ++i) Bangou->setChecked(int(i), orders[i].order == choices.order);
   BangouRaw->setChecked(choices.companions == rename::Companions::Along);
   BangouDateFields->setChecked(choices.dateFields);
   BangouPerDay->setChecked(choices.numberPerDay);

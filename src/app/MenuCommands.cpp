@@ -1,6 +1,7 @@
 #include "MenuCommands.h"
 
 #include "AppTexts.h"
+#include "Kinds.h"
 #include "MainFormState.h"
 #include "toolkit/CommandButton.h"
 #include "toolkit/FileListModel.h"
@@ -8,55 +9,11 @@
 #include "toolkit/MenuItemArray.h"
 #include "toolkit/MessageSink.h"
 
-#include "rename/RunOrder.h"
-
 #include <vector>
 
 namespace rb {
 
 namespace {
-
-struct ExtensionChoice {
-  QString kind;       // remembered beside the folders
-  QString pattern;    // of all three file lists
-  QString extension;  // given to renamed files; empty: each keeps its own as written
-};
-
-QString RawPatterns() {
-  QStringList patterns;
-  for (const QString &e : rename::RawExtensions()) patterns << QStringLiteral("*.") + e;
-  return patterns.join(QLatin1Char(';'));
-}
-
-// One row per Kaku item. ".jpeg" and ".mpeg" files are listed under their short form and
-// renamed to it; the kinds of several formats (RAW, every picture) rename each file to its
-// own extension, as it is written.
-const std::vector<ExtensionChoice> &ExtensionChoices() {
-  static const std::vector<ExtensionChoice> choices = [] {
-    const auto row = [](const char *kind, const char *pattern, const char *extension) {
-      return ExtensionChoice{QString::fromLatin1(kind), QString::fromLatin1(pattern),
-                             QString::fromLatin1(extension)};
-    };
-    return std::vector<ExtensionChoice>{
-        row("jpg", "*.jpg;*.jpeg", ".jpg"),
-        row("gif", "*.gif", ".gif"),
-        row("bmp", "*.bmp", ".bmp"),
-        row("ico", "*.ico", ".ico"),
-        row("txt", "*.txt", ".txt"),
-        row("mp3", "*.mp3", ".mp3"),
-        row("mpg", "*.mpg;*.mpeg", ".mpg"),
-        row("wav", "*.wav", ".wav"),
-        row("png", "*.png", ".png"),
-        row("webp", "*.webp", ".webp"),
-        row("tif", "*.tif;*.tiff", ".tif"),
-        row("heic", "*.heic;*.heif", ".heic"),
-        {QStringLiteral("raw"), RawPatterns(), QString()},
-        {QStringLiteral("photos"),
-         QStringLiteral("*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif;") + RawPatterns(), QString()},
-    };
-  }();
-  return choices;
-}
 
 void checkOnly(MenuItemArray &items, int index) {
   for (int i = 0; i < items.Count(); ++i) items.setChecked(i, false);
@@ -77,7 +34,7 @@ void MenuCommands::SetStartChoices() {
 
 void MenuCommands::ChooseExtension(int index) {
   checkOnly(c.Kaku, index);  // an unknown index fails here, before the table is read
-  const ExtensionChoice &choice = ExtensionChoices().at(size_t(index));
+  const Kind &choice = Kinds().at(size_t(index));
   c.File1.setPattern(choice.pattern);
   c.File2.setPattern(choice.pattern);
   c.File3.setPattern(choice.pattern);
@@ -87,14 +44,14 @@ void MenuCommands::ChooseExtension(int index) {
 
 QString MenuCommands::ChosenKind() const {
   for (int i = 0; i < c.Kaku.Count(); ++i)
-    if (c.Kaku.Checked(i)) return ExtensionChoices().at(size_t(i)).kind;
-  return ExtensionChoices().front().kind;
+    if (c.Kaku.Checked(i)) return Kinds().at(size_t(i)).stored;
+  return Kinds().front().stored;
 }
 
 int MenuCommands::KindIndex(const QString &kind) {
-  const std::vector<ExtensionChoice> &choices = ExtensionChoices();
-  for (size_t i = 0; i < choices.size(); ++i)
-    if (choices[i].kind == kind) return int(i);
+  const std::vector<Kind> &kinds = Kinds();
+  for (size_t i = 0; i < kinds.size(); ++i)
+    if (kinds[i].stored == kind) return int(i);
   return -1;
 }
 

@@ -16,8 +16,6 @@ const QString CompanionsKey = QStringLiteral("Companions");
 const QString DateFieldsKey = QStringLiteral("DateFields");
 const QString NumberPerDayKey = QStringLiteral("NumberPerDay");
 const QString KindKey = QStringLiteral("Kind");
-const QString ByName = QStringLiteral("name");
-const QString ByTaken = QStringLiteral("taken");
 const QString On = QStringLiteral("1");
 const QString Off = QStringLiteral("0");
 
@@ -54,7 +52,7 @@ QString RightFolder(const QString &defaultValue) { return get(RightKey, defaultV
 
 Numbering StoredNumbering() {
   Numbering n;
-  if (get(OrderKey, ByName) == ByTaken) n.order = rename::NumberingOrder::Taken;
+  n.order = rename::RowStoredAs(get(OrderKey, rename::NumberingOrders().front().stored)).order;
   if (isOn(CompanionsKey)) n.companions = rename::Companions::Along;
   n.dateFields = isOn(DateFieldsKey);
   n.numberPerDay = isOn(NumberPerDayKey);
@@ -66,7 +64,7 @@ QString StoredKind() { return get(KindKey, QString()); }
 void Store(const QString &left, const QString &right, const Numbering &numbering, const QString &kind) {
   save(LeftKey, left);
   save(RightKey, right);
-  save(OrderKey, numbering.order == rename::NumberingOrder::Taken ? ByTaken : ByName);
+  save(OrderKey, rename::RowOf(numbering.order).stored);
   save(CompanionsKey, onOff(numbering.companions == rename::Companions::Along));
   save(DateFieldsKey, onOff(numbering.dateFields));
   save(NumberPerDayKey, onOff(numbering.numberPerDay));

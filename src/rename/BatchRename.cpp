@@ -65,7 +65,7 @@ PreparedRun BatchRename::Prepare(RenameRequest request, FolderReading &reading, 
     // The cameras' clocks set right before the order and the names are made.
     CorrectDates(p.request.files, p.request.clocks);
   }
-  if (p.request.order != NumberingOrder::Name || m_t.companions != Companions::Alone)
+  if (RowOf(p.request.order).before || m_t.companions != Companions::Alone)
     ArrangeRun(p.request, m_t.companions);
   // Unread, the companions would be left behind under their old names without a word.
   if (m_t.companions == Companions::Along && p.opened.ok() && !listed.ok())

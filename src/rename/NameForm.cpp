@@ -57,7 +57,7 @@ const QString &NameForm::head(size_t listIndex) const { return perFile() ? m_hea
 const QString &NameForm::tail(size_t listIndex) const { return perFile() ? m_tails[listIndex] : m_r.tail; }
 
 bool NamesNeedDates(const RenameRequest &r) {
-  if (r.order == NumberingOrder::Taken || r.numberPerDay) return true;
+  if (RowOf(r.order).readsDates || r.numberPerDay) return true;
   return r.dateFields && (DateFields(r.head).any() || DateFields(r.tail).any());
 }
 

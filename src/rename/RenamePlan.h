@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CameraClock.h"
+#include "NumberingOrders.h"
 #include "RenameStep.h"
 #include "TakenDate.h"
 #include "platform/FolderHandle.h"

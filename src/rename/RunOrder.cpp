@@ -32,13 +32,13 @@ void ArrangeRun(RenameRequest &r, Companions companions) {
   // unselected ones, which only keep their names, stay where they are.
   std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 0);
-  if (r.order == NumberingOrder::Taken) {
+  if (const auto before = RowOf(r.order).before) {
     std::vector<int> selected;
     for (size_t i = 0; i < n; ++i)
       if (r.files[i].selected) selected.push_back(int(i));
     std::vector<int> sorted = selected;
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](int a, int b) { return r.files[size_t(a)].taken.ns < r.files[size_t(b)].taken.ns; });
+                     [&](int a, int b) { return before(r.files[size_t(a)], r.files[size_t(b)]); });
     for (size_t k = 0; k < selected.size(); ++k) order[size_t(selected[k])] = sorted[k];
   }
 

@@ -26,7 +26,4 @@ struct TakenDate {
   bool fromMetadata() const { return source == DateSource::Taken || source == DateSource::Digitized; }
 };
 
-// The order in which the selected files take their numbers.
-enum class NumberingOrder : quint8 { Name, Taken };
-
 }  // namespace rb::rename
