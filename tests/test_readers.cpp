@@ -226,7 +226,8 @@ class TestReaders : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(job->answered() >= 1, 5000);
     job->cancel();
     QVERIFY(job->waitFor(5000));
-    QCOMPARE(callbacks.load(), 1);
+    // The callback runs on a pool thread, maybe a moment after the wait has seen the end.
+    QTRY_COMPARE(callbacks.load(), 1);
     int cancelled = 0;
     for (const FileFacts &f : job->facts()) {
       QVERIFY(f.status == ReadStatus::Unreadable);
@@ -271,11 +272,14 @@ class TestReaders : public QObject {
     const FolderHandle folder = Opened(a);
     QVERIFY(QDir(dir.path()).rename(QStringLiteral("a"), QStringLiteral("b")));
     // The portable layer knows a folder by its time of birth, in milliseconds: the one put
-    // in its place is born on a later tick of the clock.
+    // in its place is born on a later tick of the file system's clock (a coarse one: made
+    // again until its time differs).
     const QDateTime born = QFileInfo(dir.file(QStringLiteral("b"))).birthTime();
-    while (born.isValid() && QDateTime::currentDateTime() <= born) {
-    }
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("a")));
+    while (born.isValid() && QFileInfo(a).birthTime() == born) {
+      QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("a")));
+      QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("a")));
+    }
     QFile other(a + QStringLiteral("/x.jpg"));
     QVERIFY(other.open(QIODevice::WriteOnly));
     other.write(Dated(9));
