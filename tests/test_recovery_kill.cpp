@@ -3,11 +3,10 @@
 // about the run cut short, and every file's content is afterwards under the name that
 // answer gives it, and under no other. Each start is the real window in a process of its
 // own (tests/rename_probe.cpp), killed right after its Nth rename.
-#include "TestSupport.h"
+#include "RunModel.h"
 #include "toolkit/Question.h"
 
 #include <QDateTime>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSettings>
@@ -21,73 +20,22 @@ constexpr int Files = 2000;
 
 using rbtest::S;
 
-QString oldName(int i) { return QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')); }
-QString temporaryName(int i) { return QStringLiteral("IMG_%1z0temp.jpg").arg(i, 4, 10, QLatin1Char('0')); }
-QString finalName(int number) { return QStringLiteral("photo%1.jpg").arg(number, 5, 10, QLatin1Char('0')); }
-
-// Where each file is: its name, its content's checksum.
-using Folder = QMap<QString, QByteArray>;
-
-// One start of the real program with `args`, its journals in `state`; what it printed.
-// Killed or not as `killed` says, or the test ends.
-QString StartProgram(const QStringList &args, const QString &state, bool killed) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(S("XDG_STATE_HOME"), state);
-  QProcess probe;
-  probe.setProcessEnvironment(env);
-  probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  probe.start(QStringLiteral(RENAME_PROBE_EXE), args);
-  if (!probe.waitForFinished(120000)) qFatal("the program did not end");
-  const QString out = QString::fromUtf8(probe.readAllStandardOutput());
-  if ((probe.exitStatus() == QProcess::CrashExit) != killed)
-    qFatal("%s", qPrintable(S("killed: %1\n").arg(!killed) + out));
-  return out;
-}
+using rbtest::finalName;
+using rbtest::Folder;
+using rbtest::oldName;
 
 // The folder of one case, its files' contents, and the names a run gives them.
-struct Collection {
+struct Collection : rbtest::RunModel {
   TestDir dir;
   QTemporaryDir state;  // the case's own journals
-  bool direct = false;  // every third file selected, renamed straight to its final name
-  std::vector<QByteArray> sums;
 
-  explicit Collection(bool directRun) : direct(directRun) {
+  explicit Collection(bool directRun) : RunModel{Files, directRun, {}} {
     for (int i = 0; i < Files; ++i) {
-      QByteArray content = "picture " + QByteArray::number(i) + ' ';
-      for (int k = 0; k < 4; ++k) content += QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+      const QByteArray content = rbtest::uniqueContent(i, 64);
       dir.write(oldName(i), content);
-      sums.push_back(QCryptographicHash::hash(content, QCryptographicHash::Sha1));
+      sums.push_back(rbtest::sumOf(content));
     }
   }
-
-  // The files the run renames, in its order, and how many renames it makes.
-  std::vector<int> renamed() const {
-    std::vector<int> files;
-    for (int i = 0; i < Files; i += direct ? 3 : 1) files.push_back(i);
-    return files;
-  }
-  int steps() const { return int(renamed().size()) * (direct ? 1 : 2); }
-
-  // The folder as a run killed after `done` renames leaves it.
-  Folder killedAfter(int done) const {
-    Folder f;
-    for (int i = 0; i < Files; ++i) f.insert(oldName(i), sums[size_t(i)]);
-    const std::vector<int> files = renamed();
-    const int n = int(files.size());
-    for (int j = 0; j < n; ++j) {
-      const int i = files[size_t(j)];
-      QString at = oldName(i);
-      if (direct ? j < done : j < done - n)
-        at = finalName(j + 1);
-      else if (!direct && j < done)
-        at = temporaryName(i);
-      f.remove(oldName(i));
-      f.insert(at, sums[size_t(i)]);
-    }
-    return f;
-  }
-  Folder withFinalNames() const { return killedAfter(steps()); }
-  Folder withOldNames() const { return killedAfter(0); }
 
   // One start of the program: "rename", "undo" or "start" (only the start's recovery);
   // the answers by question kind; killed after `killAfter` renames (0: never).
@@ -99,7 +47,7 @@ struct Collection {
     for (auto it = answers.cbegin(); it != answers.cend(); ++it)
       args << S("--answer") << it.key() + S("=") + it.value();
     if (killAfter > 0) args << S("--kill-after") << QString::number(killAfter);
-    return StartProgram(args, state.path(), killAfter > 0);
+    return rbtest::startProbe(args, state.path(), killAfter > 0);
   }
 
   QStringList records() const {
@@ -110,14 +58,7 @@ struct Collection {
 // Names each content is under; checks one content, one name.
 void verifyFolder(const TestDir &dir, const Folder &expected) {
   const Folder actual = dir.checksums();
-  if (actual == expected) return;
-  QStringList wrong;
-  for (auto it = actual.cbegin(); it != actual.cend() && wrong.size() < 8; ++it)
-    if (expected.value(it.key()) != it.value()) wrong << it.key() + S(" (unexpected)");
-  for (auto it = expected.cbegin(); it != expected.cend() && wrong.size() < 16; ++it)
-    if (actual.value(it.key()) != it.value()) wrong << it.key() + S(" (missing)");
-  QFAIL(
-      qPrintable(S("%1 files, %2 expected: ").arg(actual.size()).arg(expected.size()) + wrong.join(S(", "))));
+  if (actual != expected) QFAIL(qPrintable(rbtest::differences(actual, expected)));
 }
 
 const QString Recovery = QStringLiteral("recovery");
@@ -191,7 +132,7 @@ class TestRecoveryKill : public QObject {
     const int done = int(c.steps() * killAt);
     const QString first = c.start(S("rename"), {}, done);
     QVERIFY2(first.contains(S("listed %1").arg(Files)), qPrintable(first));
-    const Folder killed = c.killedAfter(done);
+    const Folder killed = c.after(done);
     verifyFolder(c.dir, killed);
 
     // What changed meanwhile stays as it is: named, never replaced or moved.
@@ -206,7 +147,7 @@ class TestRecoveryKill : public QObject {
       if (meanwhile == QLatin1String("change")) {
         const QByteArray content = "edited since";
         c.dir.write(changedAt, content);
-        expected.insert(changedAt, QCryptographicHash::hash(content, QCryptographicHash::Sha1));
+        expected.insert(changedAt, rbtest::sumOf(content));
       } else {
         QVERIFY(QFile::remove(c.dir.file(changedAt)));
       }
@@ -218,7 +159,7 @@ class TestRecoveryKill : public QObject {
       c.dir.write(taken, content);
       expected.remove(taken);
       expected.insert(killed.key(c.sums[size_t(last)]), c.sums[size_t(last)]);
-      expected.insert(taken, QCryptographicHash::hash(content, QCryptographicHash::Sha1));
+      expected.insert(taken, rbtest::sumOf(content));
       named = oldName(last);
     }
 
@@ -272,14 +213,14 @@ class TestRecoveryKill : public QObject {
         QFile f(dir.write(name, content));
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(taken.addSecs(-3600 * i), QFileDevice::FileModificationTime));
-        const QByteArray sum = QCryptographicHash::hash(content, QCryptographicHash::Sha1);
+        const QByteArray sum = rbtest::sumOf(content);
         before.insert(name, sum);
         after.insert(finalName(Pictures - i).chopped(4) + S(extension), sum);
       }
     const auto forget = StoreChoices({{S("Order"), S("taken")}, {S("Companions"), S("1")}});
-    StartProgram({dir.path(), S("--kill-after"), QString::number(killAfter)}, state.path(), true);
+    rbtest::startProbe({dir.path(), S("--kill-after"), QString::number(killAfter)}, state.path(), true);
     QVERIFY(dir.checksums() != before && dir.checksums() != after);
-    const QString out = StartProgram(
+    const QString out = rbtest::startProbe(
         {dir.path(), S("--start-only"), S("--answer"), Recovery + S("=") + answer}, state.path(), false);
     QVERIFY2(out.contains(S("question|recovery|")), qPrintable(out.left(2000)));
     verifyFolder(dir, answer == rb::Captions::Continue ? after : before);
@@ -314,7 +255,7 @@ class TestRecoveryKill : public QObject {
       QFile f(dir.write(name, content));
       QVERIFY(f.open(QIODevice::ReadWrite));
       QVERIFY(f.setFileTime(taken, QFileDevice::FileModificationTime));
-      const QByteArray sum = QCryptographicHash::hash(content, QCryptographicHash::Sha1);
+      const QByteArray sum = rbtest::sumOf(content);
       before.insert(name, sum);
       after.insert(taken.toString(S("yyyyMMdd_")) + S("%1.jpg").arg(k % 10 + 1, 5, 10, QLatin1Char('0')),
                    sum);
@@ -322,17 +263,17 @@ class TestRecoveryKill : public QObject {
     const auto forget =
         StoreChoices({{S("Order"), S("taken")}, {S("DateFields"), S("1")}, {S("NumberPerDay"), S("1")}});
     const QStringList head{S("--head"), S("{YYYY}{MM}{DD}_")};
-    StartProgram(QStringList{dir.path(), S("--kill-after"), QString::number(killAfter)} + head, state.path(),
-                 true);
+    rbtest::startProbe(QStringList{dir.path(), S("--kill-after"), QString::number(killAfter)} + head,
+                       state.path(), true);
     QVERIFY(dir.checksums() != before && dir.checksums() != after);
-    const QString out = StartProgram(
+    const QString out = rbtest::startProbe(
         {dir.path(), S("--start-only"), S("--answer"), Recovery + S("=") + answer}, state.path(), false);
     QVERIFY2(out.contains(S("question|recovery|")), qPrintable(out.left(2000)));
     verifyFolder(dir, answer == rb::Captions::Continue ? after : before);
     // Finished, the run is kept for undo, and taken back by it.
     if (answer != rb::Captions::Continue) return;
-    StartProgram({dir.path(), S("--undo"), S("--answer"), S("undo=") + rb::Captions::Yes}, state.path(),
-                 false);
+    rbtest::startProbe({dir.path(), S("--undo"), S("--answer"), S("undo=") + rb::Captions::Yes}, state.path(),
+                       false);
     verifyFolder(dir, before);
   }
 
@@ -362,7 +303,7 @@ class TestRecoveryKill : public QObject {
     }
 
     const QString out = c.start(S("start"), {{Recovery, rb::Captions::Continue}}, 0);
-    verifyFolder(c.dir, c.killedAfter(done));
+    verifyFolder(c.dir, c.after(done));
     QVERIFY2(!out.contains(S("question|")) && out.contains(S("message|")) &&
                  out.contains(S("読めないため")) && out.contains(records.first()),
              qPrintable(out));

@@ -1,7 +1,7 @@
 // The program killed (SIGKILL) in the middle of renumbering a whole folder: every file's
 // content must still be there exactly once, under its old name, its temporary name or
 // its final name, and under no other. The run is the real window's, in its own process.
-#include "TestSupport.h"
+#include "RunModel.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -12,9 +12,8 @@ namespace {
 
 constexpr int FileCount = 3000;
 
-QString oldName(int i) { return QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')); }
-QString temporaryName(int i) { return QStringLiteral("IMG_%1z0temp.jpg").arg(i, 4, 10, QLatin1Char('0')); }
-QString finalName(int i) { return QStringLiteral("photo%1.jpg").arg(i + 1, 5, 10, QLatin1Char('0')); }
+using rbtest::oldName;
+using rbtest::temporaryName;
 
 }  // namespace
 
@@ -42,7 +41,8 @@ class TestRenameKill : public QObject {
           content += QByteArray::number(QRandomGenerator::global()->generate64(), 16);
         dir.write(oldName(i), content);
         const QByteArray s = QCryptographicHash::hash(content, QCryptographicHash::Sha1);
-        for (const QString &name : {oldName(i), temporaryName(i), finalName(i)}) contentOf.insert(name, s);
+        for (const QString &name : {oldName(i), temporaryName(i), rbtest::finalName(i + 1)})
+          contentOf.insert(name, s);
         fileOf.insert(s, i);
       }
 

@@ -5,13 +5,11 @@
 // killed where a case says; each case checks the server's own folder by checksum
 // afterwards: every content under the name it must carry, no temporary name left, and
 // the records the runs must leave.
+#include "RunModel.h"
 #include "SshShare.h"
-#include "TestSupport.h"
 #include "toolkit/Question.h"
 
 #include <QDateTime>
-#include <QProcess>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -19,97 +17,31 @@ using rbtest::S;
 
 constexpr int Files = 240;
 
-QString oldName(int i) { return QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')); }
-QString temporaryName(int i) { return QStringLiteral("IMG_%1z0temp.jpg").arg(i, 4, 10, QLatin1Char('0')); }
-QString finalName(int number) { return QStringLiteral("photo%1.jpg").arg(number, 5, 10, QLatin1Char('0')); }
-
-using Folder = QMap<QString, QByteArray>;  // name -> SHA-1 of the content
-
-QByteArray sumOf(const QByteArray &content) {
-  return QCryptographicHash::hash(content, QCryptographicHash::Sha1);
-}
-
-Folder checksums(const QString &folder) {
-  Folder sums;
-  for (const QString &n : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-    QFile f(folder + QLatin1Char('/') + n);
-    if (f.open(QIODevice::ReadOnly)) sums.insert(n, sumOf(f.readAll()));
-  }
-  return sums;
-}
-
-QString differences(const Folder &actual, const Folder &expected) {
-  QStringList wrong;
-  for (auto it = actual.cbegin(); it != actual.cend() && wrong.size() < 8; ++it)
-    if (expected.value(it.key()) != it.value()) wrong << it.key() + S(" (unexpected)");
-  for (auto it = expected.cbegin(); it != expected.cend() && wrong.size() < 16; ++it)
-    if (actual.value(it.key()) != it.value()) wrong << it.key() + S(" (missing)");
-  return S("%1 files, %2 expected: ").arg(actual.size()).arg(expected.size()) + wrong.join(S(", "));
-}
+using rbtest::finalName;
+using rbtest::Folder;
+using rbtest::oldName;
+using rbtest::sumOf;
 
 // The pictures of one case on the share, written on the server's side; larger than the
 // first block, which the journal reads of each.
-struct Pictures {
+struct Pictures : rbtest::RunModel {
   QString served, mounted;  // the folder on the server, and through the mount
-  bool direct = false;      // every third file selected, renamed straight to its final name
-  std::vector<QByteArray> sums;
 
   Pictures(const rbtest::SshShare &share, bool directRun)
-      : served(share.served() + S("/pictures")), mounted(share.path() + S("/pictures")), direct(directRun) {
+      : RunModel{Files, directRun, {}},
+        served(share.served() + S("/pictures")),
+        mounted(share.path() + S("/pictures")) {
     QDir().mkpath(served);
     QDir().mkpath(share.served() + S("/other"));
     for (int i = 0; i < Files; ++i) {
-      QByteArray content = "picture " + QByteArray::number(i) + ' ';
-      while (content.size() < 6000)
-        content += QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+      const QByteArray content = rbtest::uniqueContent(i, 6000);
       QFile f(served + QLatin1Char('/') + oldName(i));
       if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
         qFatal("cannot write a picture");
       sums.push_back(sumOf(content));
     }
   }
-
-  std::vector<int> renamed() const {
-    std::vector<int> files;
-    for (int i = 0; i < Files; i += direct ? 3 : 1) files.push_back(i);
-    return files;
-  }
-  int steps() const { return int(renamed().size()) * (direct ? 1 : 2); }
-
-  // The folder as a run that made `done` of its renames leaves it.
-  Folder after(int done) const {
-    Folder f;
-    for (int i = 0; i < Files; ++i) f.insert(oldName(i), sums[size_t(i)]);
-    const std::vector<int> files = renamed();
-    const int n = int(files.size());
-    for (int j = 0; j < n; ++j) {
-      const int i = files[size_t(j)];
-      QString at = oldName(i);
-      if (direct ? j < done : j < done - n)
-        at = finalName(j + 1);
-      else if (!direct && j < done)
-        at = temporaryName(i);
-      f.remove(oldName(i));
-      f.insert(at, sums[size_t(i)]);
-    }
-    return f;
-  }
 };
-
-// One start of the real program with `args`, its journals in `state`: what it printed.
-QString startProgram(const QStringList &args, const QString &state, bool killed) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(S("XDG_STATE_HOME"), state);
-  QProcess probe;
-  probe.setProcessEnvironment(env);
-  probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  probe.start(QStringLiteral(RENAME_PROBE_EXE), args);
-  if (!probe.waitForFinished(120000)) qFatal("the program did not end");
-  const QString out = QString::fromUtf8(probe.readAllStandardOutput());
-  if ((probe.exitStatus() == QProcess::CrashExit) != killed)
-    qFatal("%s", qPrintable(S("killed: %1\n").arg(!killed) + out));
-  return out;
-}
 
 }  // namespace
 
@@ -180,24 +112,24 @@ class TestShare : public QObject {
         QStringList args{p.mounted};
         if (act.endsWith(QLatin1String("+undo")))
           args << S("--then-undo") << S("--answer") << S("undo=") + rb::Captions::Yes;
-        last = startProgram(args + select, state.path(), false);
+        last = rbtest::startProbe(args + select, state.path(), false);
         QVERIFY2(last.contains(S("listed %1").arg(Files)), qPrintable(last.left(2000)));
         if (!act.endsWith(QLatin1String("+undo"))) {
-          const Folder now = checksums(p.served);
-          QVERIFY2(now == p.after(p.steps()), qPrintable(differences(now, p.after(p.steps()))));
+          const Folder now = rbtest::checksums(p.served);
+          QVERIFY2(now == p.after(p.steps()), qPrintable(rbtest::differences(now, p.after(p.steps()))));
           QCOMPARE(journals().size(), 1);
         }
       } else if (act == QLatin1String("kill")) {
         const int done = p.steps() * 3 / 4;
-        startProgram(QStringList{p.mounted, S("--kill-after"), QString::number(done)} + select, state.path(),
-                     true);
-        const Folder now = checksums(p.served);
-        QVERIFY2(now == p.after(done), qPrintable(differences(now, p.after(done))));
+        rbtest::startProbe(QStringList{p.mounted, S("--kill-after"), QString::number(done)} + select,
+                           state.path(), true);
+        const Folder now = rbtest::checksums(p.served);
+        QVERIFY2(now == p.after(done), qPrintable(rbtest::differences(now, p.after(done))));
       } else if (act == QLatin1String("undo")) {
         const bool away = !QFileInfo::exists(p.mounted);
         const QStringList before = journals();
-        last = startProgram({p.mounted, S("--undo"), S("--answer"), S("undo=") + rb::Captions::Yes},
-                            state.path(), false);
+        last = rbtest::startProbe({p.mounted, S("--undo"), S("--answer"), S("undo=") + rb::Captions::Yes},
+                                  state.path(), false);
         if (away) {
           // Refused, naming the folder, and the record kept for the next try.
           QVERIFY2(
@@ -208,8 +140,8 @@ class TestShare : public QObject {
           QVERIFY2(last.contains(S("question|undo|")), qPrintable(last.left(2000)));
         }
       } else if (act.startsWith(QLatin1String("start="))) {
-        last = startProgram({p.mounted, S("--start-only"), S("--answer"), S("recovery=") + act.mid(6)},
-                            state.path(), false);
+        last = rbtest::startProbe({p.mounted, S("--start-only"), S("--answer"), S("recovery=") + act.mid(6)},
+                                  state.path(), false);
         QVERIFY2(last.contains(S("question|recovery|")), qPrintable(last.left(2000)));
       } else if (act == QLatin1String("unmount")) {
         QVERIFY2(share.unmount(), qPrintable(share.reason()));
@@ -232,8 +164,8 @@ class TestShare : public QObject {
         expected.insert(finalName(1), sumOf(content));
       }
     }
-    const Folder now = checksums(p.served);
-    QVERIFY2(now == expected, qPrintable(differences(now, expected) + S("\n") + last.left(3000)));
+    const Folder now = rbtest::checksums(p.served);
+    QVERIFY2(now == expected, qPrintable(rbtest::differences(now, expected) + S("\n") + last.left(3000)));
     for (const QString &name : now.keys()) QVERIFY2(!name.contains(S("z0temp")), qPrintable(name));
     QCOMPARE(journals().size(), records);
     for (const QString &part : told.split(QLatin1Char('&'), Qt::SkipEmptyParts))

@@ -44,19 +44,19 @@ DateFields::DateFields(const QString &text) : m_text(text) {
     const QStringView token = all.mid(at, close - at + 1);
     for (const DateFieldName &name : DateFieldNames()) {
       if (token != name.token) continue;
-      if (at > literal) m_parts.push_back({false, DateField::Year, literal, at - literal});
-      m_parts.push_back({true, name.field});
+      if (at > literal) m_pieces.push_back({false, DateField::Year, literal, at - literal});
+      m_pieces.push_back({true, name.field});
       ++m_fields;
       literal = close + 1;
       at = close;
       break;
     }
   }
-  if (literal < all.size()) m_parts.push_back({false, DateField::Year, literal, all.size() - literal});
+  if (literal < all.size()) m_pieces.push_back({false, DateField::Year, literal, all.size() - literal});
 }
 
 bool DateFields::has(DateField field) const {
-  for (const Part &p : m_parts)
+  for (const Piece &p : m_pieces)
     if (p.isField && p.field == field) return true;
   return false;
 }
@@ -64,7 +64,7 @@ bool DateFields::has(DateField field) const {
 QString DateFields::filled(const WallTime &at, const QString &camera) const {
   QString out;
   out.reserve(m_text.size() + 8);
-  for (const Part &p : m_parts) {
+  for (const Piece &p : m_pieces) {
     if (!p.isField) {
       out.append(QStringView(m_text).mid(p.from, p.size));
       continue;

@@ -34,13 +34,13 @@ class DateFields {
   QString filled(const WallTime &at, const QString &camera) const;
 
  private:
-  struct Part {
+  struct Piece {
     bool isField = false;
     DateField field = DateField::Year;
     qsizetype from = 0, size = 0;  // where `m_text` holds it: text that stands as typed
   };
   QString m_text;
-  std::vector<Part> m_parts;
+  std::vector<Piece> m_pieces;
   int m_fields = 0;
 };
 
