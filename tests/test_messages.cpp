@@ -3,6 +3,7 @@
 // text), the scripted double the other tests answer through, and the dispatcher's
 // reports of failed handlers.
 #include "TestSupport.h"
+#include "platform/FileResult.h"
 #include "toolkit/Dispatcher.h"
 #include "toolkit/Failure.h"
 #include "toolkit/MessageDialog.h"
@@ -21,6 +22,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <cerrno>
 #include <stdexcept>
 
 using rb::Captions::Cancel;
@@ -416,6 +418,20 @@ class TestMessages : public QObject {
     QVERIFY(asked.applyToAll);
     QVERIFY(asked.scripted);
     QCOMPARE(messages.faults(), QStringList());
+  }
+
+  // ---- the causes of failed file calls ----
+
+  // Every cause a file call can fail with is said in the program's words first: a cause
+  // the program has no words of its own for keeps the OS's after them, in brackets.
+  void everyCauseInTheProgramsWords() {
+    for (int code = 1; code < 134; ++code) {
+      const QString text = rb::Failure::causeText(rb::platform::FileResult::fromErrno(code));
+      QVERIFY2(!text.isEmpty() && text.front().unicode() > 0x7f,
+               qPrintable(QString::number(code) + QStringLiteral(": ") + text));
+    }
+    QCOMPARE(rb::Failure::causeText(rb::platform::FileResult::fromErrno(EISDIR)),
+             QStringLiteral("ファイルではなくフォルダーです"));
   }
 
   // ---- the dispatcher's reports ----

@@ -61,12 +61,25 @@ Cause causeOf(const platform::FileResult &r) {
               QStringLiteral("読み書きのエラーが起きました（ディスクまたは接続の不具合）")};
     case ENOTCONN:
     case ETIMEDOUT:
+    case ESTALE:
       return {Failure::DeviceUnavailable, QStringLiteral("ボリュームが応答しません")};
+    case EISDIR:
+      return {Failure::PathFileAccess, QStringLiteral("ファイルではなくフォルダーです")};
+    case EBUSY:
+    case ETXTBSY:
+      return {Failure::PathFileAccess, QStringLiteral("ほかのプログラムが使っています")};
+    case EFBIG:
+      return {Failure::PathFileAccess, QStringLiteral("このボリュームには大きすぎるファイルです")};
+    case EDQUOT:
+      return {Failure::DiskFull, QStringLiteral("ディスクの使用量の上限を超えます")};
     default:
       break;
   }
+  // Any other cause: the program's words first, the OS's own (often English) after them.
+  const QString words = QStringLiteral("ファイルにアクセスできません");
   return {Failure::PathFileAccess,
-          r.systemMessage.isEmpty() ? QStringLiteral("ファイルにアクセスできません") : r.systemMessage};
+          r.systemMessage.isEmpty() ? words
+                                    : words + QStringLiteral("（") + r.systemMessage + QStringLiteral("）")};
 }
 
 }  // namespace
