@@ -13,6 +13,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+
+#include <ctime>
 
 #include <memory>
 #include <optional>
@@ -121,6 +124,37 @@ class TestTakenDates : public QObject {
       QVERIFY(taken);
       QCOMPARE(*taken, expected);
     }
+  }
+
+  // A camera that keeps standard time writes times the local clocks skip on the night
+  // summer time starts: such a time is read with the offset before the jump, not lost to
+  // the modified time. The zone is a POSIX rule (central Europe), which needs no zone files.
+  void aTimeTheClocksSkipIsStillADate() {
+    const QByteArray zone = qgetenv("TZ");
+    const auto restore = qScopeGuard([&] {
+      zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+      tzset();
+    });
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+    ReaderPool readers(QStringLiteral(RB_READER_EXE));  // its readers in that zone too
+    TestDir dir;
+    const auto takenAt = [&](const char *text) -> std::optional<qint64> {
+      dir.write(QStringLiteral("IMG_0001.jpg"),
+                rbtest::jpegWithExif(rbtest::smallJpeg(), {.original = text}));
+      const TakenDate got =
+          TakenDates(readers)
+              .Of(Opened(dir.path()), {rb::platform::encodePath(QStringLiteral("IMG_0001.jpg"))})
+              .front();
+      if (!got.fromMetadata()) return std::nullopt;
+      return got.ns / 1'000'000;
+    };
+    const auto utc = [](int hour, int minute) {
+      return QDateTime(QDate(2024, 3, 31), QTime(hour, minute), Qt::UTC).toMSecsSinceEpoch();
+    };
+    QCOMPARE(takenAt("2024:03:31 01:59:00"), std::optional<qint64>(utc(0, 59)));
+    QCOMPARE(takenAt("2024:03:31 02:30:00"), std::optional<qint64>(utc(1, 30)));  // skipped
+    QCOMPARE(takenAt("2024:03:31 03:00:00"), std::optional<qint64>(utc(1, 0)));
   }
 
   // Hostile blocks, seeded so a failure can be run again: random bytes where the block

@@ -32,14 +32,23 @@ std::optional<qint64> FromExifText(const std::string &dateTime, const std::strin
   // A date of zeros is a camera's "not set"; QDate refuses it as it refuses a 31st of June.
   if (!day.isValid() || !time.isValid()) return std::nullopt;
   const QDateTime at(day, time, Qt::LocalTime);
-  if (!at.isValid()) return std::nullopt;
+  qint64 ms = at.toMSecsSinceEpoch();
+  if (!at.isValid()) {
+    // A time the local clocks skip (the hour a change to summer time jumps over): a camera
+    // that keeps standard time writes such times; they are read with the offset that held
+    // before the jump, which is the one that camera's clock still keeps, rather than lost.
+    const qint64 asUtc = QDateTime(day, time, Qt::UTC).toMSecsSinceEpoch();
+    const int before =
+        QDateTime::fromMSecsSinceEpoch(asUtc - 12 * 3600 * 1000, Qt::LocalTime).offsetFromUtc();
+    ms = asUtc - qint64(before) * 1000;
+  }
   qint64 fraction = 0, scale = 100'000'000;
   for (size_t i = 0; i < subSeconds.size() && subSeconds[i] >= '0' && subSeconds[i] <= '9' && scale > 0;
        ++i) {
     fraction += (subSeconds[i] - '0') * scale;
     scale /= 10;
   }
-  return at.toMSecsSinceEpoch() * 1'000'000 + fraction;
+  return ms * 1'000'000 + fraction;
 }
 
 }  // namespace rb::reader
