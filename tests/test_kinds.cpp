@@ -87,6 +87,16 @@ struct Window : rbtest::LoadedWindow {
   }
 };
 
+// How often a widget was painted while it was watched.
+struct PaintCount : QObject {
+  int count = 0;
+  explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
 }  // namespace
 
 class TestKinds : public QObject {
@@ -341,7 +351,8 @@ class TestKinds : public QObject {
   }
 
   // A file no reader can show fails as a broken picture does, with the reader's cause; the
-  // picture before it stays on the screen.
+  // picture before it stays on the screen, and the window paints on while the reader is
+  // waited for.
   void aPictureNoReaderCanShow() {
     TestDir dir;
     dir.write(S("a.heic"), "pixels 64 48");  // the stand-in's own picture
@@ -354,7 +365,13 @@ class TestKinds : public QObject {
     w.SetRightFolder(dir.path());
     QTest::mouseClick(w.CmdViewMode, Qt::LeftButton);
     QCOMPARE(w.Image1->Picture().Size(), QSize(64, 48));
+    PaintCount painted(w.Image1);
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, w.Image1, [&] { w.Image1->update(); });
+    repaint.start(20);
     QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    repaint.stop();
+    QVERIFY2(painted.count >= 10, qPrintable(QString::number(painted.count)));  // of about 35
     QCOMPARE(win.messages.texts().size(), 1);
     QVERIFY2(win.messages.texts()[0].contains(S("b.heic")) &&
                  win.messages.texts()[0].contains(S("時間内に読み終わりませんでした")),

@@ -58,13 +58,14 @@ void raiseAllocationLimit() {
 
 // A picture Qt does not decode, through a reader: decoded there for the box (or at its
 // natural size where the whole picture is kept), handed over in shared memory.
-Picture LoadThroughReader(const QByteArray &nativePath, const PictureRequest &request, bool keepFull) {
+Picture LoadThroughReader(const QByteArray &nativePath, const PictureRequest &request, bool keepFull,
+                          const std::function<void()> &keepAlive) {
   const platform::NativePath path(nativePath);
   platform::FolderHandle folder;
   if (const platform::FileResult r = folder.open(path.parent().text()); !r.ok())
     throw Failure::fromFile(r, whatOf(nativePath));
   const readers::PictureAnswer answer =
-      request.readers->Picture(folder, path.name(), keepFull ? QSize() : request.boxSize);
+      request.readers->Picture(folder, path.name(), keepFull ? QSize() : request.boxSize, keepAlive);
   if (answer.facts.status != reader::ReadStatus::Read)
     refuse(nativePath, readers::CauseText(answer.facts.cause, answer.facts.systemCode));
   QImage image = readers::ReaderImage(answer);
@@ -83,7 +84,8 @@ Picture LoadThroughReader(const QByteArray &nativePath, const PictureRequest &re
 
 }  // namespace
 
-Picture LoadPicture(const QByteArray &nativePath, const PictureRequest &request, platform::FileStamp *stamp) {
+Picture LoadPicture(const QByteArray &nativePath, const PictureRequest &request, platform::FileStamp *stamp,
+                    const std::function<void()> &keepAlive) {
   raiseAllocationLimit();
   QFile file;
   platform::FileStamp opened;
@@ -95,11 +97,11 @@ Picture LoadPicture(const QByteArray &nativePath, const PictureRequest &request,
   // A RAW file is a TIFF container to Qt, whose first picture is at most a thumbnail: its
   // largest preview is the reader's to find.
   if (request.readers && HasRawExtension(platform::decodeName(nativePath)))
-    return LoadThroughReader(nativePath, request, keepFull);
+    return LoadThroughReader(nativePath, request, keepFull, keepAlive);
   QImageReader reader(&file);
   reader.setDecideFormatFromContent(true);
   if (!reader.canRead() || !isPictureFormat(reader.format())) {
-    if (request.readers) return LoadThroughReader(nativePath, request, keepFull);
+    if (request.readers) return LoadThroughReader(nativePath, request, keepFull, keepAlive);
     refuse(nativePath, readers::CauseText(reader::ReadCause::NotAPicture, 0));
   }
   reader.setAutoTransform(true);

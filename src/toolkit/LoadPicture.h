@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QSize>
 
+#include <functional>
+
 // Picture loading: JPEG, GIF, BMP, icons, and PNG, WebP and TIFF where Qt's image
 // format plug-ins are installed, read by the file's native bytes and shown upright by
 // its EXIF orientation; what Qt cannot read (HEIC, HEIF, AVIF, a RAW's largest preview)
@@ -37,8 +39,9 @@ constexpr qint64 MaxPicturePixels = 120'000'000;
 // file that cannot be opened or is no picture that can be read fails with a Failure
 // naming the file and the cause (481 for a picture that cannot be read, with the reader's
 // cause where a reader could not show it). A reader's picture is waited for within its
-// deadline.
+// deadline; `keepAlive` (when given) runs on the caller's thread every few milliseconds
+// meanwhile, as the window's thread passes what keeps it painting.
 Picture LoadPicture(const QByteArray &nativePath, const PictureRequest &request,
-                    platform::FileStamp *stamp = nullptr);
+                    platform::FileStamp *stamp = nullptr, const std::function<void()> &keepAlive = {});
 
 }  // namespace rb

@@ -45,7 +45,8 @@ void PictureCache::insert(const Job &job, const platform::FileStamp &stamp, cons
   }
 }
 
-Picture PictureCache::Load(const platform::NativePath &file, const PictureRequest &request) {
+Picture PictureCache::Load(const platform::NativePath &file, const PictureRequest &request,
+                           const std::function<void()> &keepAlive) {
   platform::FileStamp now;
   const bool known = platform::fileStamp(file, now).ok();
   {
@@ -54,7 +55,13 @@ Picture PictureCache::Load(const platform::NativePath &file, const PictureReques
     // The read-ahead of this very picture is nearer its end than a fresh read would be.
     if (m_running && m_running->is(file, request)) {
       ++m_counts.waits;
-      m_changed.wait(lock, [&] { return !m_running || !m_running->is(file, request); });
+      const auto over = [&] { return !m_running || !m_running->is(file, request); };
+      while (!m_changed.wait_for(lock, std::chrono::milliseconds(10), over))
+        if (keepAlive) {
+          lock.unlock();
+          keepAlive();
+          lock.lock();
+        }
     }
     if (known)
       if (const Entry *e = find(file, request, now)) {
@@ -63,7 +70,7 @@ Picture PictureCache::Load(const platform::NativePath &file, const PictureReques
       }
   }
   platform::FileStamp stamp;
-  const Picture picture = LoadPicture(file.bytes(), request, &stamp);
+  const Picture picture = LoadPicture(file.bytes(), request, &stamp, keepAlive);
   std::lock_guard lock(m_mutex);
   ++m_counts.reads;
   insert({file, request}, stamp, picture);

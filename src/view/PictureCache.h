@@ -23,8 +23,10 @@ class PictureCache {
   PictureCache(const PictureCache &) = delete;
   PictureCache &operator=(const PictureCache &) = delete;
 
-  // Fails as LoadPicture does.
-  Picture Load(const platform::NativePath &file, const PictureRequest &request);
+  // Fails as LoadPicture does. `keepAlive` (when given) runs on the caller's thread every
+  // few milliseconds while a reader or the read-ahead is waited for.
+  Picture Load(const platform::NativePath &file, const PictureRequest &request,
+               const std::function<void()> &keepAlive = {});
 
   // Starts reading the file ahead, unless it is cached or already being read. A newer
   // request replaces one that has not started; a read-ahead that fails is forgotten (Load

@@ -7,7 +7,11 @@
 #include "toolkit/FolderFailure.h"
 #include "toolkit/FolderText.h"
 #include "toolkit/MessageTexts.h"
+#include "toolkit/RunGuard.h"
 #include "toolkit/SizeText.h"
+#include "toolkit/Yield.h"
+
+#include <optional>
 
 namespace rb::view {
 
@@ -135,9 +139,16 @@ void ViewMode::display(Command &c) {
   const QByteArray name = shownName();
   m_screen.SetSize(FileSizeText(KilobytesOf(lengthOf(c.viewPath(), name))));
   // The old picture stays until the new one is ready; a picture that cannot be loaded
-  // leaves it, and IndexPoint, as they were.
-  m_screen.ShowPicture(
-      m_pictures.Load(platform::NativePath::fromText(c.viewPath()).joined(name).bytes(), pictureRequest()));
+  // leaves it, and IndexPoint, as they were. While a reader decodes it (up to its
+  // deadline, for a file that hangs its reader) the window paints on and takes no input,
+  // as during a run; a picture decoded here or read ahead is shown without that.
+  std::optional<RunGuard> waiting;
+  const auto keepPainting = [&] {
+    if (!waiting) waiting.emplace(m_owner);
+    if (waiting->active()) DoEvents();
+  };
+  m_screen.ShowPicture(m_pictures.Load(platform::NativePath::fromText(c.viewPath()).joined(name).bytes(),
+                                       pictureRequest(), keepPainting));
   c.out.indexPoint = list.ListIndex();
   readAhead(c, list.ListIndex());
 }
