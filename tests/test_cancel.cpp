@@ -233,14 +233,21 @@ class TestCancel : public QObject {
       done = int(trashed.size());
       QVERIFY2(done < TrashedFiles, "the trash was over before it was stopped");
     } else {
-      // a.jpg went; nothing of big.jpg but what was there before; c.jpg not started.
+      // a.jpg went; nothing of big.jpg but what was there before; c.jpg not started. On a
+      // busy machine the window's last view of the bar may be older than the copy, and the
+      // stop may come after big.jpg's last byte: then it went whole, and is told as done.
+      const bool bigWent = rightAfter.value(Big) == m_bigSum;
       QMap<QString, QByteArray> expectedRight = rightBefore;
       expectedRight.insert(Small[0], leftBefore[Small[0]]);
+      if (bigWent) expectedRight.insert(Big, m_bigSum);
       QCOMPARE(rightAfter, expectedRight);
       QMap<QString, QByteArray> expectedLeft = leftBefore;
-      if (moving) expectedLeft.remove(Small[0]);
+      if (moving) {
+        expectedLeft.remove(Small[0]);
+        if (bigWent) expectedLeft.remove(Big);
+      }
       QCOMPARE(leftAfter, expectedLeft);
-      done = 1;
+      done = bigWent ? 2 : 1;
     }
     QCOMPARE(plainMessages(win.messages),
              QStringList{rb::transfer::CancelledText(verbOf(run), selected, done)});
