@@ -1,8 +1,8 @@
 #include "PaneCommands.h"
-#include "platform/NativePath.h"
 
 #include "MainFormState.h"
 #include "platform/FileSystem.h"
+#include "platform/NativePath.h"
 #include "toolkit/DriveListBox.h"
 #include "toolkit/Failure.h"
 #include "toolkit/FileListModel.h"

@@ -4,6 +4,7 @@
 #include "ClaimRecord.h"
 
 #include "FolderHandle.h"
+#include "NativePath.h"
 #include "StateFiles.h"
 
 #include <QDateTime>
@@ -103,10 +104,9 @@ struct InFolder {
 };
 
 bool openFolderOf(const QByteArray &name, InFolder &at) {
-  const qsizetype slash = name.lastIndexOf('/');
-  if (slash < 0 || !at.folder.open(decodeName(slash == 0 ? QByteArray("/") : name.left(slash))).ok())
-    return false;
-  at.bare = name.mid(slash + 1);
+  const NativePath path(name);
+  if (!name.contains('/') || !at.folder.open(path.parent().text()).ok()) return false;
+  at.bare = path.name();
   return true;
 }
 

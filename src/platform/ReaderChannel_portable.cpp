@@ -4,27 +4,14 @@
 // deadline; and the folder goes as its path (see ReaderFolder).
 #include "ReaderChannel.h"
 
+#include "ReaderFrames.h"
+
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QtEndian>
 
 #include <cerrno>
 
 namespace rb::platform {
-
-namespace {
-
-constexpr qint64 MaxFrame = 64 * 1024;
-constexpr qint64 MaxBlock = qint64(120'000'000) * 4;
-
-QByteArray header(quint32 frame, quint32 block) {
-  char b[8];
-  qToLittleEndian(frame, b);
-  qToLittleEndian(block, b + 4);
-  return QByteArray(b, 8);
-}
-
-}  // namespace
 
 struct ReaderChannel::Impl {
   std::unique_ptr<QProcess> process;
@@ -53,7 +40,7 @@ bool ReaderChannel::isRunning() const { return d->process != nullptr; }
 FileResult ReaderChannel::send(const QByteArray &frame, const ReaderFolder *folder) {
   if (!d->process || d->process->state() != QProcess::Running) return FileResult::fromErrno(EPIPE);
   if (folder && !folder->stillThere()) return FileResult::fromErrno(ENOENT);
-  d->process->write(header(quint32(frame.size()), 0) + frame);
+  d->process->write(FrameHead(quint32(frame.size()), 0) + frame);
   if (!d->process->waitForBytesWritten(1000) && d->process->bytesToWrite() > 0)
     return FileResult::fromErrno(EPIPE);
   return FileResult::success();
@@ -65,14 +52,16 @@ ReaderChannel::Received ReaderChannel::receive(QByteArray &frame, std::unique_pt
   if (!d->process) return Received::Closed;
   const QDeadlineTimer deadline(timeoutMs);
   for (;;) {
-    if (d->pending.size() >= 8) {
-      const quint32 frameBytes = qFromLittleEndian<quint32>(d->pending.constData());
-      const quint32 blockBytes = qFromLittleEndian<quint32>(d->pending.constData() + 4);
-      if (frameBytes == 0 || frameBytes > MaxFrame || blockBytes > MaxBlock) return Received::Garbled;
-      const qint64 whole = 8 + qint64(frameBytes) + blockBytes;
+    if (d->pending.size() >= FrameHeadBytes) {
+      quint32 frameBytes = 0, blockBytes = 0;
+      ReadFrameHead(d->pending.constData(), frameBytes, blockBytes);
+      if (frameBytes == 0 || frameBytes > quint32(MaxReaderFrameBytes) || blockBytes > MaxPictureBlockBytes)
+        return Received::Garbled;
+      const qint64 whole = FrameHeadBytes + qint64(frameBytes) + blockBytes;
       if (d->pending.size() >= whole) {
-        frame = d->pending.mid(8, frameBytes);
-        if (blockBytes > 0) block = SharedBlock::fromBytes(d->pending.mid(8 + frameBytes, blockBytes));
+        frame = d->pending.mid(FrameHeadBytes, frameBytes);
+        if (blockBytes > 0)
+          block = SharedBlock::fromBytes(d->pending.mid(FrameHeadBytes + frameBytes, blockBytes));
         d->pending.remove(0, whole);
         return Received::Frame;
       }

@@ -1,6 +1,7 @@
 #include "ReaderChannel.h"
 
 #include "FrameSocket_unix.h"
+#include "ReaderFrames.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -18,9 +19,6 @@ extern char **environ;
 namespace rb::platform {
 
 namespace {
-
-// A frame longer than this is not one (the protocol's frames stay far below).
-constexpr size_t MaxFrame = 64 * 1024;
 
 qint64 nowMs() {
   timespec t;
@@ -129,7 +127,8 @@ ReaderChannel::Received ReaderChannel::receive(QByteArray &frame, std::unique_pt
   }
   std::vector<int> handles;
   bool cut = false;
-  const long n = frame_socket::receiveFrame(d->fd, frame, MaxFrame, MSG_DONTWAIT, handles, cut);
+  const long n =
+      frame_socket::receiveFrame(d->fd, frame, size_t(MaxReaderFrameBytes), MSG_DONTWAIT, handles, cut);
   const auto dropHandles = [&] {
     for (const int h : handles) ::close(h);
   };

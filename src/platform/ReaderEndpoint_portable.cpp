@@ -2,16 +2,15 @@
 // standard input and output, a folder by its path.
 #include "ReaderEndpoint.h"
 
+#include "ReaderFrames.h"
+
 #include <QFile>
-#include <QtEndian>
 
 #include <cerrno>
 
 namespace rb::platform {
 
 namespace {
-
-constexpr quint32 MaxFrame = 64 * 1024;
 
 bool readAll(QFile &in, char *to, qint64 bytes) {
   while (bytes > 0) {
@@ -44,19 +43,18 @@ FileResult ReaderEndpoint::open() {
 }
 
 bool ReaderEndpoint::receive(QByteArray &frame) {
-  char head[8];
-  if (!readAll(d->in, head, 8)) return false;
-  const quint32 bytes = qFromLittleEndian<quint32>(head);
-  if (bytes == 0 || bytes > MaxFrame || qFromLittleEndian<quint32>(head + 4) != 0) return false;
+  char head[FrameHeadBytes];
+  if (!readAll(d->in, head, FrameHeadBytes)) return false;
+  quint32 bytes = 0, blockBytes = 0;
+  ReadFrameHead(head, bytes, blockBytes);
+  if (bytes == 0 || bytes > quint32(MaxReaderFrameBytes) || blockBytes != 0) return false;
   frame.resize(bytes);
   return readAll(d->in, frame.data(), bytes);
 }
 
 FileResult ReaderEndpoint::send(const QByteArray &frame, const SharedBlock *block) {
-  char head[8];
-  qToLittleEndian(quint32(frame.size()), head);
-  qToLittleEndian(quint32(block ? block->size() : 0), head + 4);
-  if (d->out.write(head, 8) != 8 || d->out.write(frame) != frame.size() ||
+  const QByteArray head = FrameHead(quint32(frame.size()), quint32(block ? block->size() : 0));
+  if (d->out.write(head) != head.size() || d->out.write(frame) != frame.size() ||
       (block && d->out.write(reinterpret_cast<const char *>(block->data()), block->size()) != block->size()))
     return FileResult::fromErrno(EPIPE);
   return FileResult::success();

@@ -1,6 +1,7 @@
 #include "ReaderEndpoint.h"
 
 #include "FrameSocket_unix.h"
+#include "ReaderFrames.h"
 
 #include <signal.h>
 #include <sys/socket.h>
@@ -16,7 +17,6 @@ namespace rb::platform {
 
 namespace {
 
-constexpr size_t MaxFrame = 64 * 1024;
 // The channel is the reader's standard input (ReaderChannel_unix).
 constexpr int Channel = 0;
 
@@ -51,7 +51,7 @@ FileResult ReaderEndpoint::open() {
 bool ReaderEndpoint::receive(QByteArray &frame) {
   std::vector<int> handles;
   bool cut = false;
-  const long n = frame_socket::receiveFrame(Channel, frame, MaxFrame, 0, handles, cut);
+  const long n = frame_socket::receiveFrame(Channel, frame, size_t(MaxReaderFrameBytes), 0, handles, cut);
   for (const int h : handles) {
     if (d->arrived >= 0) ::close(d->arrived);
     d->arrived = h;

@@ -2,6 +2,8 @@
 // down the reader's pipe: one copy more than the Unix layer, the same answer.
 #include "SharedBlock.h"
 
+#include "ReaderFrames.h"
+
 #include <cerrno>
 
 namespace rb::platform {
@@ -15,7 +17,7 @@ SharedBlock::SharedBlock() : d(std::make_unique<Impl>()) {}
 SharedBlock::~SharedBlock() = default;
 
 std::unique_ptr<SharedBlock> SharedBlock::create(qint64 bytes, FileResult &result) {
-  if (bytes <= 0 || bytes > qint64(120'000'000) * 4) {
+  if (bytes <= 0 || bytes > MaxPictureBlockBytes) {
     result = FileResult::fromErrno(EINVAL);
     return nullptr;
   }

@@ -1,5 +1,7 @@
 #include "SharedBlock.h"
 
+#include "ReaderFrames.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -24,8 +26,6 @@ namespace {
 
 // What a received block must be sealed against before the window maps it.
 constexpr int NeededSeals = F_SEAL_SHRINK | F_SEAL_WRITE;
-// No picture needs more: 120 million pixels of four bytes.
-constexpr qint64 MaxBlockBytes = qint64(120'000'000) * 4;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ SharedBlock::SharedBlock() : d(std::make_unique<Impl>()) {}
 SharedBlock::~SharedBlock() = default;
 
 std::unique_ptr<SharedBlock> SharedBlock::create(qint64 bytes, FileResult &result) {
-  if (bytes <= 0 || bytes > MaxBlockBytes) {
+  if (bytes <= 0 || bytes > MaxPictureBlockBytes) {
     result = FileResult::fromErrno(EINVAL);
     return nullptr;
   }
@@ -67,7 +67,7 @@ std::unique_ptr<SharedBlock> SharedBlock::adopt(qintptr handle, FileResult &resu
     return nullptr;
   }
   if ((seals & NeededSeals) != NeededSeals || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-      st.st_size > MaxBlockBytes) {
+      st.st_size > MaxPictureBlockBytes) {
     result = FileResult::fromErrno(EPERM);
     return nullptr;
   }

@@ -32,9 +32,7 @@ int writeAll(int fd, const QByteArray &data) {
 
 // A rename or a removal reaches the disk only with the folder that names the file.
 int syncFolderOf(const QByteArray &file) {
-  const qsizetype slash = file.lastIndexOf('/');
-  const QByteArray folder = slash <= 0 ? QByteArray("/") : file.left(slash);
-  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(NativePath(file).parent().data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   // Some file systems cannot flush a folder (EINVAL): they keep no separate record of it.
   const int err = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
@@ -55,9 +53,8 @@ int flushAndClose(int fd) {
 int makeFoldersDurably(const QByteArray &folder) {
   struct stat st;
   if (::stat(folder.constData(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-  const qsizetype slash = folder.lastIndexOf('/');
-  if (slash > 0)
-    if (const int err = makeFoldersDurably(folder.left(slash)); err != 0) return err;
+  if (const QByteArray parent = NativePath(folder).parent().bytes(); parent != folder)
+    if (const int err = makeFoldersDurably(parent); err != 0) return err;
   if (::mkdir(folder.constData(), 0777) != 0) return errno == EEXIST ? 0 : errno;
   return syncFolderOf(folder);
 }

@@ -245,7 +245,7 @@ qint64 ExpectedBlockBytes(const PictureFacts &p) {
         return -1;
       return qint64(p.bytes);
     case PixelLayout::Encoded:
-      if (p.format.isEmpty() || p.bytes > quint64(MaxPixels) * 4) return -1;
+      if (p.format.isEmpty() || p.bytes > quint64(platform::MaxPictureBlockBytes)) return -1;
       return qint64(p.bytes);
     case PixelLayout::None:
       break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ReaderFrames.h"
+
 #include <QByteArray>
 #include <QSize>
 #include <QString>
@@ -90,10 +92,9 @@ struct PictureFacts {
   bool operator==(const PictureFacts &) const = default;
 };
 
-// The largest picture a reader decodes or the window maps: a 100-megapixel photo.
-constexpr qint64 MaxPixels = 120'000'000;
-// No frame is longer (names are at most 255 bytes; a request carries a few dozen).
-constexpr int MaxFrameBytes = 64 * 1024;
+// The largest picture a reader decodes or the window maps, and the longest frame.
+constexpr qint64 MaxPixels = platform::MaxPicturePixels;
+constexpr int MaxFrameBytes = platform::MaxReaderFrameBytes;
 // The version of these frames; a reader of another version is not used.
 constexpr quint32 ProtocolVersion = 1;
 // A reader that reaches its memory cap ends with this status.

@@ -23,10 +23,6 @@ FolderReading::FolderReading(const QString &folder) : m_opened(m_folder.open(fol
   if (m_opened.ok()) m_reading = platform::PoolTask([this] { m_listed = m_folder.readNames(m_entries); });
 }
 
-FolderReading::~FolderReading() {
-  if (m_reading.joinable()) m_reading.join();
-}
-
 std::vector<FolderEntry> FolderReading::take(platform::FileResult &listed) {
   if (m_reading.joinable()) m_reading.join();
   listed = m_listed;

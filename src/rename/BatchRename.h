@@ -36,7 +36,6 @@ struct RenameJob {
 class FolderReading {
  public:
   explicit FolderReading(const QString &folder);
-  ~FolderReading();
   FolderReading(FolderReading &&) = delete;
 
   const platform::FolderHandle &folder() const { return m_folder; }
@@ -49,7 +48,7 @@ class FolderReading {
   platform::FileResult m_opened;
   std::vector<FolderEntry> m_entries;
   platform::FileResult m_listed;
-  platform::PoolTask m_reading;
+  platform::PoolTask m_reading;  // last: it is joined before what it fills goes
 };
 
 // What a run ended with, for the window to write into its state and show: nothing of it

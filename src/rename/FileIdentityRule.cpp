@@ -8,10 +8,6 @@ namespace rb::rename {
 
 namespace {
 
-// Files whose heads are worth a thread of their own: on a network share each read waits
-// a round trip or more, and the reads of a few threads overlap.
-constexpr size_t HeadsWorthThreads = 64;
-
 bool sameSizeAndTime(const FileIdentity &recorded, const platform::EntryFacts &now) {
   return !now.isFolder && now.size == recorded.size && now.modifiedNs == recorded.modifiedNs;
 }

@@ -18,6 +18,9 @@ class FileIdentityRule {
  public:
   // The bytes of a file that its head digest covers: the first block.
   static constexpr qsizetype HeadBytes = 4096;
+  // Files whose heads are worth threads of their own: on a network share each read waits
+  // a round trip or more, and the reads of a few threads overlap.
+  static constexpr size_t HeadsWorthThreads = 64;
 
   // What a new record in `folder` knows its files by.
   static KnownBy For(const platform::FolderHandle &folder);

@@ -361,7 +361,7 @@ std::vector<NameKind> LocateFiles(const JournalRecord &record, const platform::F
             at[i] = toFinal ? NameKind::Old : NameKind::Final;
         }
       },
-      record.knownBy == KnownBy::Content ? 64 : 4096);
+      record.knownBy == KnownBy::Content ? FileIdentityRule::HeadsWorthThreads : WorthThreads);
   return at;
 }
 

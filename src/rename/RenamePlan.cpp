@@ -131,6 +131,13 @@ class Planner {
   };
 
   static quint8 ShardOf(const KeyRef &k) { return quint8((k.hash >> 40) % Shards); }
+  // The clashes found in parts (by shard, by slice) as one list in the run's order.
+  static std::vector<Clash> inRunOrder(std::vector<std::vector<Clash>> parts) {
+    std::vector<Clash> all;
+    for (std::vector<Clash> &part : parts) all.insert(all.end(), part.begin(), part.end());
+    std::sort(all.begin(), all.end(), [](const Clash &a, const Clash &b) { return a.slot < b.slot; });
+    return all;
+  }
 
   const QByteArray &nativeOf(int listIndex) const {
     const ListedFile &f = m_r.files[size_t(listIndex)];
@@ -275,9 +282,7 @@ class Planner {
       for (const Clash &c : kept) known[c.slot] = 1;
       m_clashes = settle(known);
     }
-    m_clashes.insert(m_clashes.end(), kept.begin(), kept.end());
-    std::sort(m_clashes.begin(), m_clashes.end(),
-              [](const Clash &a, const Clash &b) { return a.slot < b.slot; });
+    m_clashes = inRunOrder({std::move(m_clashes), std::move(kept)});
   }
 
   // Refusals known before any name is looked at: their steps change nothing either.
@@ -386,10 +391,7 @@ class Planner {
              m_keys[i].final, &m_formed[i].final.native, r.final);
       }
     });
-    std::vector<Clash> all;
-    for (std::vector<Clash> &f : found) all.insert(all.end(), f.begin(), f.end());
-    std::sort(all.begin(), all.end(), [](const Clash &a, const Clash &b) { return a.slot < b.slot; });
-    return all;
+    return inRunOrder(std::move(found));
   }
 
   // The steps to a name that an entry of the folder keeps, other than the run's files.
@@ -427,10 +429,7 @@ class Planner {
       const std::lock_guard<std::mutex> held(lock);
       found.push_back(std::move(mine));
     });
-    std::vector<Clash> all;
-    for (std::vector<Clash> &f : found) all.insert(all.end(), f.begin(), f.end());
-    std::sort(all.begin(), all.end(), [](const Clash &a, const Clash &b) { return a.slot < b.slot; });
-    return all;
+    return inRunOrder(std::move(found));
   }
 
   // Whether the move in `slot` is refused before its name is looked at (a companion

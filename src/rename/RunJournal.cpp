@@ -8,6 +8,14 @@
 
 namespace rb::rename {
 
+namespace {
+
+// What a run whose folder could not be flushed leaves of its record.
+const QString NotEnded =
+    QStringLiteral("終わったことにしていないため、次に起動したときに、この変換について尋ねます");
+
+}  // namespace
+
 RunJournal::RunJournal(JournalRecord &record, const platform::FolderHandle &folder, const QString &path)
     : m_record(record), m_folder(folder), m_path(JournalStore::Begin(record, path)) {}
 
@@ -19,7 +27,7 @@ void RunJournal::flushFolder(const QString &left) const {
 }
 
 void RunJournal::Done(const JournalEnd &end) {
-  flushFolder(QStringLiteral("終わったことにしていないため、次に起動したときに、この変換について尋ねます"));
+  flushFolder(NotEnded);
   const bool changes = std::any_of(m_record.entries.cbegin(), m_record.entries.cend(),
                                    [](const JournalEntry &e) { return e.oldName != e.finalName; });
   if (!changes) {
@@ -31,7 +39,7 @@ void RunJournal::Done(const JournalEnd &end) {
 }
 
 void RunJournal::Ended(const JournalEnd &end) {
-  flushFolder(QStringLiteral("終わったことにしていないため、次に起動したときに、この変換について尋ねます"));
+  flushFolder(NotEnded);
   JournalStore::End(m_path, end);
 }
 

@@ -1,23 +1,13 @@
 #include "DirListBox.h"
 
 #include "ControlEvent.h"
-#include "DriveFolders.h"
 #include "Failure.h"
-#include "FolderFailure.h"
-#include "FolderSnapshot.h"
-#include "FolderText.h"
-#include "NaturalOrder.h"
 #include "RowList.h"
-#include "platform/FileSystem.h"
-#include "platform/Volumes.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <algorithm>
-#include <vector>
 
 namespace rb {
 

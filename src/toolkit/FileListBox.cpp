@@ -1,10 +1,9 @@
 #include "FileListBox.h"
-#include "platform/NativePath.h"
 
 #include "ControlEvent.h"
-#include "FolderText.h"
 #include "RowList.h"
 #include "platform/FileSystem.h"
+#include "platform/NativePath.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -2,6 +2,7 @@
 
 #include "Picture.h"
 #include "platform/FileSystem.h"
+#include "platform/ReaderFrames.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -33,7 +34,7 @@ struct PictureRequest {
 };
 
 // The largest picture that is decoded: enough for a 100-megapixel photo.
-constexpr qint64 MaxPicturePixels = 120'000'000;
+using platform::MaxPicturePixels;
 
 // Loads the picture of the file; stamp (when given) receives the opened file's stamp. A
 // file that cannot be opened or is no picture that can be read fails with a Failure

@@ -1,9 +1,9 @@
 #include "FileOperation.h"
-#include "platform/NativePath.h"
 
 #include "FrmProgress.h"
 #include "OperationWatch.h"
 #include "TransferTexts.h"
+#include "platform/NativePath.h"
 #include "toolkit/Dispatcher.h"
 #include "toolkit/JobDelegate.h"
 #include "toolkit/MessageSink.h"

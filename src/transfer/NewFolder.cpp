@@ -1,8 +1,8 @@
 #include "NewFolder.h"
-#include "platform/NativePath.h"
 
 #include "FrmFolder.h"
 #include "platform/FileSystem.h"
+#include "platform/NativePath.h"
 #include "toolkit/BareName.h"
 #include "toolkit/Failure.h"
 #include "toolkit/FolderText.h"

@@ -1,7 +1,6 @@
 #include "OperationRequest.h"
-#include "platform/NativePath.h"
 
-#include "platform/FileTransfer.h"
+#include "platform/NativePath.h"
 
 namespace rb::transfer {
 

@@ -1,7 +1,6 @@
 #include "ViewMode.h"
-#include "platform/NativePath.h"
 
-#include "platform/FileTransfer.h"
+#include "platform/NativePath.h"
 #include "toolkit/Dispatcher.h"
 #include "toolkit/FileListModel.h"
 #include "toolkit/FolderFailure.h"
@@ -21,8 +20,6 @@ namespace {
 constexpr qint64 ZoomLimitKilobytes = 500;
 constexpr qint64 ZoomLimitBytes = (ZoomLimitKilobytes + 1) * 1024 - 1;
 
-qint64 lengthOf(const QString &folder, const QByteArray &name) { return ListedFileLength(folder, name); }
-
 }  // namespace
 
 // One command: the state it was handed, and what it has changed of it so far.
@@ -32,6 +29,10 @@ struct ViewMode::Command {
 
   int indexPoint() const { return out.indexPoint.value_or(in.indexPoint); }
   QString viewPath() const { return out.viewPath.value_or(in.viewPath); }
+  // The entry `name` (native) of the folder shown.
+  platform::NativePath file(const QByteArray &name) const {
+    return platform::NativePath::fromText(viewPath()).joined(name);
+  }
 };
 
 ViewMode::ViewMode(ViewScreen &screen, MessageSink &messages, QWidget *owner, readers::ReaderPool *readers)
@@ -137,7 +138,7 @@ void ViewMode::display(Command &c) {
   c.out.viewPath = NormalizeFolderPath(list.Path());
   m_screen.ShowSizeLabel();
   const QByteArray name = shownName();
-  m_screen.SetSize(FileSizeText(KilobytesOf(lengthOf(c.viewPath(), name))));
+  m_screen.SetSize(FileSizeText(KilobytesOf(ListedFileLength(c.viewPath(), name))));
   // The old picture stays until the new one is ready; a picture that cannot be loaded
   // leaves it, and IndexPoint, as they were. While a reader decodes it (up to its
   // deadline, for a file that hangs its reader) the window paints on and takes no input,
@@ -147,8 +148,7 @@ void ViewMode::display(Command &c) {
     if (!waiting) waiting.emplace(m_owner);
     if (waiting->active()) DoEvents();
   };
-  m_screen.ShowPicture(m_pictures.Load(platform::NativePath::fromText(c.viewPath()).joined(name).bytes(),
-                                       pictureRequest(), keepPainting));
+  m_screen.ShowPicture(m_pictures.Load(c.file(name), pictureRequest(), keepPainting));
   c.out.indexPoint = list.ListIndex();
   readAhead(c, list.ListIndex());
 }
@@ -159,8 +159,7 @@ void ViewMode::readAhead(const Command &c, int shown) {
   const int count = list.ListCount();
   if (count < 2 || shown < 0) return;
   const int next = ((shown + m_direction) % count + count) % count;
-  m_pictures.Prefetch(platform::NativePath::fromText(c.viewPath()).joined(list.NativeName(next)).bytes(),
-                      pictureRequest());
+  m_pictures.Prefetch(c.file(list.NativeName(next)), pictureRequest());
 }
 
 // ---- next and previous ----
@@ -197,7 +196,7 @@ void ViewMode::deleteShown(Command &c, const TrashDelete &trashDelete) {
   // With no entry selected the full name would be the folder itself: that is never
   // handed to the trash.
   if (k < 0) return;
-  trashDelete(platform::NativePath::fromText(c.viewPath()).joined(list.NativeName(k)).bytes());
+  trashDelete(c.file(list.NativeName(k)).bytes());
   // Whatever the operation did (deleted, refused, failed), the list is read again and a
   // neighbour, or the same file again, is shown.
   list.Refresh();
@@ -213,7 +212,7 @@ void ViewMode::deleteShown(Command &c, const TrashDelete &trashDelete) {
 void ViewMode::openZoom(Command &c) {
   // With no entry shown there is nothing to enlarge: the full name would be the folder.
   if (m_screen.ViewList().ListIndex() < 0) return;
-  if (KilobytesOf(lengthOf(c.viewPath(), shownName())) > ZoomLimitKilobytes) {
+  if (KilobytesOf(ListedFileLength(c.viewPath(), shownName())) > ZoomLimitKilobytes) {
     m_messages.show(m_owner, QStringLiteral("ファイルが大きすぎて拡大できません"), MessageIcon::None,
                     QString());
     return;
@@ -227,8 +226,7 @@ void ViewMode::openZoom(Command &c) {
   m_zoom->show();
   m_zoom->raise();
   m_zoom->activateWindow();
-  m_zoom->ShowPicture(m_screen.ShownPicture(),
-                      platform::NativePath::fromText(c.viewPath()).joined(shownName()).text());
+  m_zoom->ShowPicture(m_screen.ShownPicture(), c.file(shownName()).text());
 }
 
 void ViewMode::CloseZoom() {
