@@ -27,7 +27,6 @@
 #include "platform/TrashNames.h"
 #include "toolkit/JobDelegate.h"
 #include "toolkit/MessageSink.h"
-#include "toolkit/ProgressBar.h"
 #include "transfer/FileOperation.h"
 
 #include <QApplication>
@@ -122,17 +121,16 @@ class BenchMessages final : public rb::MessageSink {
   }
 };
 
-// What the file operation needs of a window: none to own its windows, the messages above.
+// What the file operation needs of a window: none to own its windows, the messages above
+// (the standard commands show their progress in a window of their own, not on a bar).
 class BenchUi final : public rb::JobDelegate {
  public:
   explicit BenchUi(rb::MessageSink &messages) : m_messages(messages) {}
   QWidget *window() const override { return nullptr; }
   rb::MessageSink &messages() const override { return m_messages; }
-  rb::ProgressBar *bar() const override { return &m_bar; }
 
  private:
   rb::MessageSink &m_messages;
-  mutable rb::ProgressBar m_bar;
 };
 
 // The whole file operation as a standard command runs it: the worker, the checks and the

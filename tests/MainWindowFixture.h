@@ -3,10 +3,9 @@
 #include "ListContents.h"
 #include "RecordingCalls.h"
 #include "RunHooks.h"
+#include "StoredSettings.h"
 #include "TestSupport.h"
 #include "app/MainFormRenbanker.h"
-
-#include <QSettings>
 
 namespace rbtest {
 
@@ -77,22 +76,12 @@ inline void Leave(rb::MainFormRenbanker &w, const QString &way) {
 }
 
 // The settings store's entries of the remembered folders ("Ichi1", "Ichi2").
-inline QString StoredFolder(const QString &key) {
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Renbanker"),
-              QStringLiteral("Renbanker"));
-  return s.value(QStringLiteral("setting/") + key).toString();
-}
+inline QString StoredFolder(const QString &key) { return Stored(QStringLiteral("setting/") + key); }
 inline void StoreFolder(const QString &key, const QString &folder) {
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Renbanker"),
-              QStringLiteral("Renbanker"));
-  s.setValue(QStringLiteral("setting/") + key, folder);
+  Store(QStringLiteral("setting/") + key, folder);
 }
 
 // Forgets the folders a previous exit stored, so each case starts on the load folders.
-inline void ClearStoredFolders() {
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Renbanker"),
-              QStringLiteral("Renbanker"));
-  s.clear();
-}
+inline void ClearStoredFolders() { ClearStore(); }
 
 }  // namespace rbtest

@@ -3,11 +3,9 @@
 // check every file's content afterwards; and one start of that probe.
 #pragma once
 
+#include "FolderContents.h"
 #include "TestSupport.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -24,21 +22,8 @@ inline QString finalName(int number) {
   return QStringLiteral("photo%1.jpg").arg(number, 5, 10, QLatin1Char('0'));
 }
 
-// Where each file is: its name, its content's checksum (SHA-1).
+// Where each file is: its name, its content's checksum (Checksum, as checksums() gives them).
 using Folder = QMap<QString, QByteArray>;
-
-inline QByteArray sumOf(const QByteArray &content) {
-  return QCryptographicHash::hash(content, QCryptographicHash::Sha1);
-}
-
-inline Folder checksums(const QString &folder) {
-  Folder sums;
-  for (const QString &n : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-    QFile f(folder + QLatin1Char('/') + n);
-    if (f.open(QIODevice::ReadOnly)) sums.insert(n, sumOf(f.readAll()));
-  }
-  return sums;
-}
 
 // The first names that are wrong either way, for a failure message.
 inline QString differences(const Folder &actual, const Folder &expected) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MountedAt.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -209,11 +211,7 @@ class SshShare {
     return true;
   }
 
-  bool isMounted() const {
-    QFile mounts(QStringLiteral("/proc/self/mounts"));
-    if (!mounts.open(QIODevice::ReadOnly)) return false;
-    return mounts.readAll().contains(' ' + QFile::encodeName(m_mount) + ' ');
-  }
+  bool isMounted() const { return IsMountedAt(m_mount); }
 
   void fail(const QString &why) { m_reason = why; }
 

@@ -53,19 +53,24 @@ class TestDir {
     return n;
   }
   // name -> SHA-1 of content, for every file of the folder.
-  QMap<QString, QByteArray> checksums() const {
-    QMap<QString, QByteArray> sums;
-    for (const QString &n : names()) {
-      QFile f(file(n));
-      if (!f.open(QIODevice::ReadOnly)) continue;
-      sums.insert(n, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
-    }
-    return sums;
-  }
+  QMap<QString, QByteArray> checksums() const;
 
  private:
   QTemporaryDir m_dir;
 };
+
+// name -> SHA-1 of content, for every file (hidden ones too) of `folder`.
+inline QMap<QString, QByteArray> checksums(const QString &folder) {
+  QMap<QString, QByteArray> sums;
+  for (const QString &n : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    QFile f(folder + QLatin1Char('/') + n);
+    if (f.open(QIODevice::ReadOnly))
+      sums.insert(n, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
+  }
+  return sums;
+}
+
+inline QMap<QString, QByteArray> TestDir::checksums() const { return rbtest::checksums(path()); }
 
 }  // namespace rbtest
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MountedAt.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -111,12 +113,7 @@ class TestVolume {
     return true;
   }
 
-  bool isMounted() const {
-    QFile mounts(QStringLiteral("/proc/self/mounts"));
-    if (!mounts.open(QIODevice::ReadOnly)) return false;
-    const QByteArray needle = ' ' + QFile::encodeName(m_mount) + ' ';
-    return mounts.readAll().contains(needle);
-  }
+  bool isMounted() const { return rbtest::IsMountedAt(m_mount); }
 
   void fail(const QString &why) { m_reason = why; }
 

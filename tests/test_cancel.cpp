@@ -8,6 +8,7 @@
 #include "FolderContents.h"
 #include "HoleFile.h"
 #include "MainWindowFixture.h"
+#include "ShownWindows.h"
 #include "TestVolume.h"
 #include "toolkit/ProgressBar.h"
 #include "transfer/FrmProgress.h"
@@ -59,12 +60,6 @@ QStringList plainMessages(const rbtest::RecordingMessages &messages) {
   for (const auto &s : messages.shown)
     if (!s.question) texts << s.text;
   return texts;
-}
-
-FrmProgress *shownProgressWindow() {
-  for (QWidget *top : QApplication::topLevelWidgets())
-    if (auto *p = qobject_cast<FrmProgress *>(top); p && p->isVisible()) return p;
-  return nullptr;
 }
 
 void stop(FrmProgress *window, Stop how) {
@@ -202,7 +197,7 @@ class TestCancel : public QObject {
         QTest::keyClick(focus ? focus : static_cast<QWidget *>(&w), Qt::Key_Escape);
         return;
       }
-      FrmProgress *window = shownProgressWindow();
+      FrmProgress *window = rbtest::ShownWindow<FrmProgress>();
       if (!window) return;
       if (run != Run::Trash && (window->LblFile->text() != Big || window->ProgressBar->value() == 0)) return;
       stopped = true;
@@ -218,7 +213,7 @@ class TestCancel : public QObject {
     watch.stop();
 
     QVERIFY(stopped);
-    QVERIFY(!shownProgressWindow());
+    QVERIFY(!rbtest::ShownWindow<FrmProgress>());
     QCOMPARE(win.messages.faults(), QStringList());
     const QMap<QString, QByteArray> leftAfter = contents(left), rightAfter = contents(right);
     int done = 0;

@@ -2,6 +2,7 @@
 // the window: the plan of requests whose files carry dates and cameras (the names and
 // numbers it gives, what it refuses before the first change), the corrections as they are
 // typed and shown, and the cameras of a list's files. Links the rename logic only.
+#include "LocalTimes.h"
 #include "TextLists.h"
 #include "rename/CameraClock.h"
 #include "rename/DateFields.h"
@@ -22,12 +23,6 @@ namespace {
 
 using rb::rename::DateSource;
 using rb::rename::RenameRequest;
-
-qint64 LocalNs(const QString &text) {
-  const QDateTime at = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  if (!at.isValid()) qFatal("bad date in a test table: %s", qPrintable(text));
-  return at.toMSecsSinceEpoch() * 1'000'000;
-}
 
 // "name|date|source|model|make|serial": a file of the request in the order the run takes
 // them. A name ending in "*" is selected; one starting with "~" is a companion of the last
@@ -71,7 +66,7 @@ RenameRequest Request(const QStringList &files, const QString &head, const QStri
     }
     f.name = name;
     if (p.size() > 1) {
-      f.taken.ns = LocalNs(p[1]);
+      f.taken.ns = rbtest::LocalNs(p[1]);
       const QString source = p.value(2, QStringLiteral("t"));
       f.taken.source = source == QLatin1String("d")   ? DateSource::Digitized
                        : source == QLatin1String("m") ? DateSource::Modified
@@ -334,7 +329,7 @@ class TestDateNameRules : public QObject {
     qputenv("TZ", zone);
     const auto back = qScopeGuard([&] { was.isNull() ? qunsetenv("TZ") : qputenv("TZ", was); });
     rb::rename::LocalClock clock;
-    const qint64 start = LocalNs(from);
+    const qint64 start = rbtest::LocalNs(from);
     int changes = 0;
     std::optional<int> offset;
     for (qint64 step = 0; step < 48 * 60; ++step) {

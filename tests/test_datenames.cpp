@@ -5,6 +5,7 @@
 // preview and the help. Every rename checks the whole folder afterwards by checksum.
 #include "ExifJpeg.h"
 #include "FolderContents.h"
+#include "LocalTimes.h"
 #include "MadeFiles.h"
 #include "MainWindowFixture.h"
 #include "RecordingClocks.h"
@@ -23,7 +24,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeView>
@@ -36,8 +36,6 @@ using rbtest::TestDir;
 using rbtest::VerifyPictures;
 
 namespace {
-
-QDateTime Local(const QString &text) { return QDateTime::fromString(text, S("yyyy-MM-dd HH:mm:ss")); }
 
 // "name|what|make|model|serial": "t:2024:05:01 10:00:00" an EXIF date taken, "d:…" only a
 // date digitised, "m:2024-05-01 10:00:00" no EXIF block and that modified time; the
@@ -71,7 +69,7 @@ void MakePictures(const TestDir &dir, const QStringList &specs, Made &made) {
     }
     QFile file(dir.write(name, content));
     QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(Local(modified), QFileDevice::FileModificationTime));
+    QVERIFY(file.setFileTime(rbtest::LocalTime(modified), QFileDevice::FileModificationTime));
     made.contents.insert(name, content);
   }
 }
@@ -150,7 +148,7 @@ struct Window : ClockScript, rbtest::LoadedWindow {
       const QString camera = s.section(QLatin1Char('='), 0, -2), value = s.section(QLatin1Char('='), -1);
       if (camera.contains(QLatin1Char('@')))
         script << RecordingClocks::fromPicture(camera.section(QLatin1Char('@'), 0, 0),
-                                               camera.section(QLatin1Char('@'), 1), Local(value));
+                                               camera.section(QLatin1Char('@'), 1), rbtest::LocalTime(value));
       else
         script << RecordingClocks::typed(camera, value);
     }
@@ -168,15 +166,6 @@ struct Window : ClockScript, rbtest::LoadedWindow {
     QTest::mouseClick(w.CmdRename, Qt::LeftButton);
   }
 };
-
-QString Setting(const QString &key) {
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"));
-  return s.value(key).toString();
-}
-void SetSetting(const QString &key, const QString &value) {
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"));
-  s.setValue(key, value);
-}
 
 const QString NoDay = S("日ごとに番号を振り直すには、ヘッドかテイルに {DD} などの日付が要ります。");
 
@@ -338,8 +327,8 @@ class TestDateNames : public QObject {
     QFETCH(QString, way);
     QFETCH(QString, after);
     if (stored != QLatin1String("-")) {
-      SetSetting(S("setting/DateFields"), stored.section(QLatin1Char(','), 0, 0));
-      SetSetting(S("setting/NumberPerDay"), stored.section(QLatin1Char(','), 1));
+      rbtest::Store(S("setting/DateFields"), stored.section(QLatin1Char(','), 0, 0));
+      rbtest::Store(S("setting/NumberPerDay"), stored.section(QLatin1Char(','), 1));
     }
     {
       Window win;
@@ -351,7 +340,9 @@ class TestDateNames : public QObject {
       QVERIFY(!w.isVisible());
       QCOMPARE(win.messages.texts(), QStringList());
     }
-    QCOMPARE(Setting(S("setting/DateFields")) + QLatin1Char(',') + Setting(S("setting/NumberPerDay")), after);
+    QCOMPARE(rbtest::Stored(S("setting/DateFields")) + QLatin1Char(',') +
+                 rbtest::Stored(S("setting/NumberPerDay")),
+             after);
     Window next;
     QCOMPARE(next.w.BangouDateFields->isChecked(), after == QLatin1String("1,1"));
     QCOMPARE(next.w.BangouPerDay->isChecked(), after == QLatin1String("1,1"));
@@ -407,9 +398,7 @@ class TestDateNames : public QObject {
     QVERIFY(asked.corrections.empty());
     QCOMPARE(win.messages.texts(), QStringList());
     // Cancelled, nothing is stored.
-    QVERIFY(!QSettings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"))
-                 .childGroups()
-                 .contains(S("clock")));
+    QVERIFY(rbtest::StoredKeys(S("clock")).isEmpty());
     // A folder of pictures without a camera has nothing to set right, and says so.
     TestDir plain;
     MakePictures(plain, L({"x.jpg|m:2024-06-01 10:00:00"}), made);
@@ -449,11 +438,9 @@ class TestDateNames : public QObject {
     QCOMPARE(win.messages.texts(), QStringList{message});
     QCOMPARE(win.w.state.Clocks.size(), size_t(1));
     QCOMPARE(win.w.state.Clocks.begin()->second, qint64(-30));
-    QCOMPARE(QSettings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"))
-                 .value(S("clock/") + QString::fromLatin1(QByteArray("Canon").toHex()) + QLatin1Char('_') +
-                        QString::fromLatin1(QByteArray("Canon EOS R5").toHex()) + QLatin1Char('_') +
-                        QString::fromLatin1(QByteArray("012345").toHex()))
-                 .toString(),
+    QCOMPARE(rbtest::Stored(S("clock/") + QString::fromLatin1(QByteArray("Canon").toHex()) +
+                            QLatin1Char('_') + QString::fromLatin1(QByteArray("Canon EOS R5").toHex()) +
+                            QLatin1Char('_') + QString::fromLatin1(QByteArray("012345").toHex())),
              S("-30"));
   }
 
@@ -486,13 +473,11 @@ class TestDateNames : public QObject {
       QCOMPARE(win.messages.texts(), QStringList());
       win.w.close();  // the close box stores no folders, but the dialog's OK stored these
     }
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"));
-    store.beginGroup(S("clock"));
-    QCOMPARE(store.childKeys().size(), 2);
-    for (const QString &key : store.childKeys())
+    const QStringList clocks = rbtest::StoredKeys(S("clock"));
+    QCOMPARE(clocks.size(), 2);
+    for (const QString &key : clocks)
       QVERIFY2(QRegularExpression(S("^[0-9a-f]*_[0-9a-f]*_[0-9a-f]*$")).match(key).hasMatch(),
                qPrintable(key));
-    store.endGroup();
 
     Window win;
     QCOMPARE(win.w.state.Clocks.size(), size_t(2));
@@ -508,9 +493,7 @@ class TestDateNames : public QObject {
     win.setClocks({rb::rename::CameraText(odd) + S("=0:00:00")});
     QCOMPARE(win.clocks.asked.last().corrections.at(odd), qint64(3600));
     QCOMPARE(win.w.state.Clocks.size(), size_t(1));
-    store.sync();
-    store.beginGroup(S("clock"));
-    QCOMPARE(store.childKeys().size(), 1);
+    QCOMPARE(rbtest::StoredKeys(S("clock")).size(), 1);
   }
 
   // The real dialog behind the window's own seam: the correction typed into a camera's
@@ -550,7 +533,7 @@ class TestDateNames : public QObject {
         p->ComboPicture->setCurrentIndex(1);
         p->ComboPicture_Change();
         seen.pictureStart = p->EditReally->dateTime().toString(S("yyyy-MM-dd HH:mm:ss"));
-        p->EditReally->setDateTime(Local(S("2024-05-01 10:03:00")));
+        p->EditReally->setDateTime(rbtest::LocalTime(S("2024-05-01 10:03:00")));
         QTest::mouseClick(p->CmdOk, Qt::LeftButton);
       });
       QTest::mouseClick(d->CmdFromPicture, Qt::LeftButton);

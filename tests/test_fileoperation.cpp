@@ -5,6 +5,7 @@
 // questions and messages go through the scripted message seam, which records them.
 #include "FileTree.h"
 #include "HoleFile.h"
+#include "ShownWindows.h"
 #include "TestSupport.h"
 #include "TestVolume.h"
 #include "toolkit/JobDelegate.h"
@@ -99,12 +100,6 @@ QStringList leftAfterMove(const QStringList &source, const QStringList &targetAf
     if (!arrived) left << line;
   }
   return left;
-}
-
-rb::transfer::FrmProgress *shownProgressWindow() {
-  for (QWidget *top : QApplication::topLevelWidgets())
-    if (auto *p = qobject_cast<rb::transfer::FrmProgress *>(top); p && p->isVisible()) return p;
-  return nullptr;
 }
 
 }  // namespace
@@ -402,7 +397,7 @@ class TestFileOperation : public QObject {
         QTest::keyClick(ui.window(), Qt::Key_Escape);
         return;
       }
-      rb::transfer::FrmProgress *window = shownProgressWindow();
+      rb::transfer::FrmProgress *window = rbtest::ShownWindow<rb::transfer::FrmProgress>();
       if (!window || window->LblFile->text() != QLatin1String("big.jpg") || window->ProgressBar->value() == 0)
         return;
       stopped = true;
@@ -417,7 +412,7 @@ class TestFileOperation : public QObject {
     watch.stop();
 
     QVERIFY(stopped);
-    QVERIFY(!shownProgressWindow());
+    QVERIFY(!rbtest::ShownWindow<rb::transfer::FrmProgress>());
     QCOMPARE(ui.recorded.shown.size(), 0);  // told by the result, not shown
     QVERIFY(result.cancelled);
     QVERIFY(result.aborted);

@@ -21,7 +21,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QSettings>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -599,10 +598,7 @@ class TestHostile : public QObject {
   void storedPathBeyondThePathLimit() {
     rbtest::ClearStoredFolders();
     const QString huge = QStringLiteral("/") + QString(10 * 1024 * 1024, QLatin1Char('a'));
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Renbanker"),
-                    QStringLiteral("Renbanker"));
-    store.setValue(QStringLiteral("setting/Ichi2"), huge);
-    store.sync();
+    rbtest::StoreFolder(QStringLiteral("Ichi2"), huge);
     rbtest::LoadedWindow win;
     rbtest::ClearStoredFolders();
     QCOMPARE(win.messages.shown.size(), 1);

@@ -6,6 +6,7 @@
 // shown in view mode. Every case checks the whole folder by checksum.
 #include "ExifJpeg.h"
 #include "FolderContents.h"
+#include "LocalTimes.h"
 #include "MainWindowFixture.h"
 #include "ReaderFiles.h"
 #include "platform/StateFiles.h"
@@ -25,16 +26,6 @@ using rbtest::TestDir;
 using Column = rb::rename::PreviewModel::Column;
 
 namespace {
-
-QDateTime Local(const QString &text) {
-  return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-void SetModified(const QString &path, const QDateTime &when) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::ReadWrite));
-  QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
-}
 
 QByteArray ContentOf(const QString &path) {
   QFile f(path);
@@ -134,7 +125,7 @@ class TestKinds : public QObject {
     // File k is dated (or, hostile, modified) the later the earlier its name: the date order
     // runs against the names. A dated file's own modified time lies far off, so a date read
     // wrongly shows.
-    const QDateTime base = Local(S("2023-07-01 10:00:00"));
+    const QDateTime base = rbtest::LocalTime(S("2023-07-01 10:00:00"));
     QMap<QString, QByteArray> contents;
     QStringList names, kinds, dates;  // by the order expected
     int hostileIndex = 0;
@@ -153,7 +144,7 @@ class TestKinds : public QObject {
         content = ContentOf(media.filePath(hostile[hostileIndex++ % hostile.size()]));
       }
       dir.write(name, content);
-      SetModified(dir.file(name), bad ? at : Local(S("2030-01-01 00:00:00")));
+      rbtest::SetModified(dir.file(name), bad ? at : rbtest::LocalTime(S("2030-01-01 00:00:00")));
       contents.insert(name, content);
       names << name;
       kinds << (bad ? S("読めません") : S("撮影日時"));

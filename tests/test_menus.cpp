@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
-#include <QSettings>
 #include <QTimer>
 
 using rbtest::ListedNames;
@@ -185,11 +184,7 @@ class TestMenus : public QObject {
     QFETCH(QString, storedAfter);
     QFETCH(int, nextStartsOn);
     QFETCH(QString, nextPattern);
-    const auto settings = [] {
-      return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                         QStringLiteral("Renbanker"), QStringLiteral("Renbanker"));
-    };
-    if (stored != QLatin1String("-")) settings()->setValue(QStringLiteral("setting/Kind"), stored);
+    if (stored != QLatin1String("-")) rbtest::Store(QStringLiteral("setting/Kind"), stored);
     rbtest::StoreFolder(QStringLiteral("Ichi2"), m_dir.path());
     {
       Window win;
@@ -199,7 +194,7 @@ class TestMenus : public QObject {
       rbtest::Leave(w, way);
       QVERIFY(win.messages.shown.isEmpty());
     }
-    QCOMPARE(settings()->value(QStringLiteral("setting/Kind")).toString(), storedAfter);
+    QCOMPARE(rbtest::Stored(QStringLiteral("setting/Kind")), storedAfter);
     Window next;
     QCOMPARE(checkedItems(next.w.Kaku), QList<int>{nextStartsOn});
     QCOMPARE(next.w.Files2.Path(), m_dir.path());

@@ -5,6 +5,7 @@
 // doubled, overwritten or left under its old name shows.
 #include "ExifJpeg.h"
 #include "FolderContents.h"
+#include "LocalTimes.h"
 #include "MadeFiles.h"
 #include "MainWindowFixture.h"
 #include "TestVolume.h"
@@ -19,7 +20,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QSettings>
 #include <QTreeView>
 
 using rbtest::TestDir;
@@ -50,25 +50,10 @@ struct Window : rbtest::LoadedWindow {
   }
 };
 
-QString Setting(const QString &key) {
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Renbanker"),
-              QStringLiteral("Renbanker"));
-  return s.value(QStringLiteral("setting/") + key).toString();
-}
-void SetSetting(const QString &key, const QString &value) {
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Renbanker"),
-              QStringLiteral("Renbanker"));
-  s.setValue(QStringLiteral("setting/") + key, value);
-}
-
 // ---- pictures with dates ----
 
 using rbtest::Made;
 using rbtest::VerifyPictures;
-
-QDateTime Local(const QString &text) {
-  return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
 // "name@what": what the picture carries. "t:2024:05:01 10:00:00" an EXIF date taken,
 // ".25" after it its subseconds; "m:2024-05-01 10:00:00" no EXIF, only that modified time;
@@ -107,7 +92,7 @@ void MakePictures(const TestDir &dir, const QStringList &specs, Made &made) {
     const QString path = dir.write(name, content);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(Local(modified), QFileDevice::FileModificationTime));
+    QVERIFY(f.setFileTime(rbtest::LocalTime(modified), QFileDevice::FileModificationTime));
     made.contents.insert(name, content);
   }
 }
@@ -209,8 +194,9 @@ class TestNumberOrder : public QObject {
     QFETCH(QString, way);
     QFETCH(QString, order);
     QFETCH(QString, companions);
-    if (storedOrder != QLatin1String("-")) SetSetting(QStringLiteral("Order"), storedOrder);
-    if (storedCompanions != QLatin1String("-")) SetSetting(QStringLiteral("Companions"), storedCompanions);
+    if (storedOrder != QLatin1String("-")) rbtest::Store(QStringLiteral("setting/Order"), storedOrder);
+    if (storedCompanions != QLatin1String("-"))
+      rbtest::Store(QStringLiteral("setting/Companions"), storedCompanions);
     {
       Window win;
       rb::MainFormRenbanker &w = win.w;
@@ -222,8 +208,8 @@ class TestNumberOrder : public QObject {
       QVERIFY(!w.isVisible());
       QVERIFY(win.messages.shown.isEmpty());
     }
-    QCOMPARE(Setting(QStringLiteral("Order")), order);
-    QCOMPARE(Setting(QStringLiteral("Companions")), companions);
+    QCOMPARE(rbtest::Stored(QStringLiteral("setting/Order")), order);
+    QCOMPARE(rbtest::Stored(QStringLiteral("setting/Companions")), companions);
     Window next;
     QCOMPARE(next.w.Bangou->Checked(1), order == QLatin1String("taken"));
     QCOMPARE(next.w.BangouRaw->isChecked(), companions == QLatin1String("1"));

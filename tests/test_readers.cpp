@@ -5,6 +5,7 @@
 // upright; the hostile files exiv2's own tests keep never take the caller down; and the
 // window's process loads no metadata library for any of it.
 #include "ExifJpeg.h"
+#include "LocalTimes.h"
 #include "PlatformLayer.h"
 #include "ReaderFiles.h"
 #include "TestSupport.h"
@@ -46,18 +47,6 @@ namespace {
 const QString Reader = QStringLiteral(READER_EXE);
 const QString StandIn = QStringLiteral(STANDIN_EXE);
 
-qint64 LocalNs(const char *text, qint64 fractionNs = 0) {
-  const QDateTime at =
-      QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  return at.toMSecsSinceEpoch() * 1'000'000 + fractionNs;
-}
-
-FolderHandle Opened(const QString &path) {
-  FolderHandle folder;
-  if (!folder.open(path).ok()) qFatal("cannot open the test folder");
-  return folder;
-}
-
 // The stand-in's pool: misbehaviour is met within a second, and the cap is small.
 ReaderPoolOptions Quick(int readers = 2) {
   ReaderPoolOptions o;
@@ -75,7 +64,7 @@ QByteArray Dated(int k) {
       .arg(k % 60, 2, 10, QLatin1Char('0'))
       .toLatin1();
 }
-qint64 DatedNs(int k) { return LocalNs("2024-05-01 08:00:00") + qint64(k) * 1'000'000'000; }
+qint64 DatedNs(int k) { return rbtest::LocalNs("2024-05-01 08:00:00") + qint64(k) * 1'000'000'000; }
 
 QString Described(const FileFacts &f) {
   return QStringLiteral("status %1 cause %2 code %3 tag %4 at %5")
@@ -144,7 +133,7 @@ class TestReaders : public QObject {
       dir.write(QString::fromLatin1(names.back()), k == Bad ? content : Dated(k));
     }
     ReaderPool pool(StandIn, Quick());
-    const FolderHandle folder = Opened(dir.path());
+    const FolderHandle folder = rbtest::OpenedFolder(dir.path());
     QElapsedTimer timer;
     timer.start();
     const std::vector<FileFacts> facts = pool.Facts(folder, names);
@@ -175,7 +164,7 @@ class TestReaders : public QObject {
       dir.write(QString::fromLatin1(names.back()), k % 23 == 5 ? kinds[(k / 23) % 5] : Dated(k));
     }
     ReaderPool pool(StandIn, Quick(4));
-    const std::vector<FileFacts> facts = pool.Facts(Opened(dir.path()), names);
+    const std::vector<FileFacts> facts = pool.Facts(rbtest::OpenedFolder(dir.path()), names);
     int failed = 0;
     for (int k = 0; k < Files; ++k) {
       const FileFacts &f = facts[size_t(k)];
@@ -200,10 +189,11 @@ class TestReaders : public QObject {
     bool timerFired = false;
     QTimer::singleShot(100, this, [&] { timerFired = true; });
     int calls = 0;
-    const std::vector<FileFacts> facts = pool.Facts(Opened(dir.path()), {"a.jpg", "b.jpg", "c.jpg"}, [&] {
-      ++calls;
-      QCoreApplication::processEvents();
-    });
+    const std::vector<FileFacts> facts =
+        pool.Facts(rbtest::OpenedFolder(dir.path()), {"a.jpg", "b.jpg", "c.jpg"}, [&] {
+          ++calls;
+          QCoreApplication::processEvents();
+        });
     QVERIFY(timerFired);
     QVERIFY2(calls >= 20, qPrintable(QString::number(calls)));
     QCOMPARE(facts[1].cause, ReadCause::TimedOut);
@@ -220,7 +210,7 @@ class TestReaders : public QObject {
       dir.write(QString::fromLatin1(names.back()), "hang");
     }
     ReaderPool pool(StandIn, Quick(2));
-    const std::shared_ptr<ReaderJob> job = pool.StartFacts(Opened(dir.path()), names);
+    const std::shared_ptr<ReaderJob> job = pool.StartFacts(rbtest::OpenedFolder(dir.path()), names);
     std::atomic<int> callbacks{0};
     job->whenDone([&] { ++callbacks; });
     QTRY_VERIFY_WITH_TIMEOUT(job->answered() >= 1, 5000);
@@ -252,7 +242,7 @@ class TestReaders : public QObject {
     ReaderPool pool(program, Quick());
     QElapsedTimer timer;
     timer.start();
-    const std::vector<FileFacts> facts = pool.Facts(Opened(dir.path()), {"a.jpg"});
+    const std::vector<FileFacts> facts = pool.Facts(rbtest::OpenedFolder(dir.path()), {"a.jpg"});
     QVERIFY(timer.elapsed() < 5000);
     QCOMPARE(facts[0].cause, ReadCause::NoReader);
     QVERIFY(!rb::readers::UnreadableText("a.jpg", facts[0].cause, facts[0].systemCode).isEmpty());
@@ -269,7 +259,7 @@ class TestReaders : public QObject {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(Dated(5));
     f.close();
-    const FolderHandle folder = Opened(a);
+    const FolderHandle folder = rbtest::OpenedFolder(a);
     QVERIFY(QDir(dir.path()).rename(QStringLiteral("a"), QStringLiteral("b")));
     // The portable layer knows a folder by its time of birth, in milliseconds: the one put
     // in its place is born on a later tick of the file system's clock (a coarse one: made
@@ -327,7 +317,7 @@ class TestReaders : public QObject {
       ::close(fd);
     }
     ReaderPool pool(StandIn, Quick());
-    const FileFacts got = pool.Facts(Opened(dir.path()), {name}).front();
+    const FileFacts got = pool.Facts(rbtest::OpenedFolder(dir.path()), {name}).front();
     // QTemporaryDir cannot remove a name that is not text.
     if (name.contains('\xe9')) ::unlink((native + name).constData());
     if (cause == ReadCause::None) {
@@ -345,7 +335,7 @@ class TestReaders : public QObject {
     dir.write(QStringLiteral("crash.heic"), "crash");
     dir.write(QStringLiteral("text.heic"), "text");
     ReaderPool pool(StandIn, Quick());
-    const FolderHandle folder = Opened(dir.path());
+    const FolderHandle folder = rbtest::OpenedFolder(dir.path());
     const PictureAnswer answer = pool.Picture(folder, "p.heic", QSize());
     QVERIFY(answer.facts.status == ReadStatus::Read);
     QCOMPARE(QSize(answer.facts.width, answer.facts.height), QSize(300, 200));
@@ -430,7 +420,7 @@ class TestReaders : public QObject {
     ReaderPool pool(Reader);
     QElapsedTimer timer;
     timer.start();
-    const std::vector<FileFacts> facts = pool.Facts(Opened(dir.path()), names);
+    const std::vector<FileFacts> facts = pool.Facts(rbtest::OpenedFolder(dir.path()), names);
     QVERIFY2(timer.elapsed() < qint64(hostile.size()) * 2000 + 15'000,
              qPrintable(QString::number(timer.elapsed())));
     for (size_t i = 0; i < names.size(); ++i) {
@@ -439,9 +429,10 @@ class TestReaders : public QObject {
                  qPrintable(QString::fromLatin1(names[i]) + Described(facts[i])));
         continue;
       }
-      QVERIFY2(facts[i].status == ReadStatus::Read &&
-                   facts[i].takenNs == LocalNs("2023-07-01 10:00:00") + qint64(goodAt[i]) * 1'000'000'000,
-               qPrintable(QString::fromLatin1(names[i]) + Described(facts[i])));
+      QVERIFY2(
+          facts[i].status == ReadStatus::Read &&
+              facts[i].takenNs == rbtest::LocalNs("2023-07-01 10:00:00") + qint64(goodAt[i]) * 1'000'000'000,
+          qPrintable(QString::fromLatin1(names[i]) + Described(facts[i])));
     }
   }
 
@@ -480,9 +471,9 @@ class TestReaders : public QObject {
     QString why;
     if (!rbtest::MakeKind(recipe, dir.file(name), &why))
       QSKIP(qPrintable(QStringLiteral("cannot make the file: ") + why));
-    const FileFacts got = m_reader->Facts(Opened(dir.path()), {name.toUtf8()}).front();
+    const FileFacts got = m_reader->Facts(rbtest::OpenedFolder(dir.path()), {name.toUtf8()}).front();
     QVERIFY2(got.status == ReadStatus::Read && got.tag == tag &&
-                 got.takenNs == LocalNs("2021-02-03 04:05:06", fraction),
+                 got.takenNs == rbtest::LocalNs("2021-02-03 04:05:06", fraction),
              qPrintable(Described(got)));
   }
 
@@ -515,13 +506,13 @@ class TestReaders : public QObject {
       names.push_back("changed" + QByteArray::number(seed) + ".heic");
       dir.write(QString::fromLatin1(names.back()), changed);
     }
-    const std::vector<FileFacts> facts = m_reader->Facts(Opened(dir.path()), names);
+    const std::vector<FileFacts> facts = m_reader->Facts(rbtest::OpenedFolder(dir.path()), names);
     QCOMPARE(facts.size(), names.size());
     int dated = 0;
     for (size_t i = 0; i < names.size(); ++i) {
       if (facts[i].status != ReadStatus::Read) continue;
       ++dated;
-      QVERIFY2(facts[i].takenNs == LocalNs("2021-02-03 04:05:06", 789'000'000),
+      QVERIFY2(facts[i].takenNs == rbtest::LocalNs("2021-02-03 04:05:06", 789'000'000),
                qPrintable(QString::fromLatin1(names[i]) + Described(facts[i])));
     }
     qInfo("%d of %d broken HEIC files still gave their date", dated, int(names.size()));
@@ -538,7 +529,7 @@ class TestReaders : public QObject {
              QStringLiteral("-Model=Canon EOS R5"), QStringLiteral("-SerialNumber=052021001234"), path},
             &why))
       QSKIP(qPrintable(why));
-    const FileFacts got = m_reader->Facts(Opened(dir.path()), {"cam.jpg"}).front();
+    const FileFacts got = m_reader->Facts(rbtest::OpenedFolder(dir.path()), {"cam.jpg"}).front();
     QCOMPARE(got.status, ReadStatus::NoMetadata);
     QCOMPARE(got.make, QStringLiteral("Canon"));
     QCOMPARE(got.model, QStringLiteral("Canon EOS R5"));
@@ -557,7 +548,7 @@ class TestReaders : public QObject {
                           dir.file(QStringLiteral("two.heic")), png},
                          &why))
       QSKIP(qPrintable(why));
-    const FolderHandle folder = Opened(dir.path());
+    const FolderHandle folder = rbtest::OpenedFolder(dir.path());
     const PictureAnswer whole = m_reader->Picture(folder, "two.heic", QSize());
     QVERIFY2(whole.facts.status == ReadStatus::Read, qPrintable(QString::number(int(whole.facts.cause))));
     QCOMPARE(whole.facts.layout, rb::reader::PixelLayout::Rgba8888);
@@ -589,7 +580,7 @@ class TestReaders : public QObject {
     dir.write(
         QStringLiteral("DSC_0001.NEF"),
         rbtest::RawLikeTiff(Jpeg(stored), Jpeg(TwoColours(24, 16, qRgb(0, 200, 0), qRgb(0, 200, 0))), 6));
-    const PictureAnswer answer = m_reader->Picture(Opened(dir.path()), "DSC_0001.NEF", QSize());
+    const PictureAnswer answer = m_reader->Picture(rbtest::OpenedFolder(dir.path()), "DSC_0001.NEF", QSize());
     QVERIFY2(answer.facts.status == ReadStatus::Read, qPrintable(QString::number(int(answer.facts.cause))));
     QCOMPARE(answer.facts.layout, rb::reader::PixelLayout::Encoded);
     QCOMPARE(answer.facts.orientation, quint8(6));
@@ -601,7 +592,8 @@ class TestReaders : public QObject {
     QVERIFY(Near(upright.pixel(56, 88), qRgb(20, 20, 230)));
 
     dir.write(QStringLiteral("plain.tif"), rbtest::BuildTiff({{{rbtest::Ascii(0x010f, "X")}, -1}}, {}));
-    QCOMPARE(m_reader->Picture(Opened(dir.path()), "plain.tif", QSize()).facts.cause, ReadCause::NoPreview);
+    QCOMPARE(m_reader->Picture(rbtest::OpenedFolder(dir.path()), "plain.tif", QSize()).facts.cause,
+             ReadCause::NoPreview);
   }
 
   // The window finds its reader beside itself in the build tree, by the same relative path
@@ -621,7 +613,7 @@ class TestReaders : public QObject {
     TestDir dir;
     dir.write(QStringLiteral("a.jpg"),
               rbtest::jpegWithExif(rbtest::smallJpeg(), {.original = "2024:05:01 13:45:07"}));
-    QVERIFY(m_reader->Facts(Opened(dir.path()), {"a.jpg"}).front().status == ReadStatus::Read);
+    QVERIFY(m_reader->Facts(rbtest::OpenedFolder(dir.path()), {"a.jpg"}).front().status == ReadStatus::Read);
     const QByteArray mapped = maps.readAll();
     for (const char *library : {"libexiv2", "libheif", "libraw", "libde265"})
       QVERIFY2(!mapped.contains(library), library);

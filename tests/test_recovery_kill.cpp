@@ -4,12 +4,12 @@
 // answer gives it, and under no other. Each start is the real window in a process of its
 // own (tests/rename_probe.cpp), killed right after its Nth rename.
 #include "RunModel.h"
+#include "StoredSettings.h"
 #include "toolkit/Question.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QTemporaryDir>
 
 using rbtest::TestDir;
@@ -33,7 +33,7 @@ struct Collection : rbtest::RunModel {
     for (int i = 0; i < Files; ++i) {
       const QByteArray content = rbtest::uniqueContent(i, 64);
       dir.write(oldName(i), content);
-      sums.push_back(rbtest::sumOf(content));
+      sums.push_back(rbtest::Checksum(content));
     }
   }
 
@@ -66,12 +66,9 @@ const QString Recovery = QStringLiteral("recovery");
 // The numbering menu's choices as an exit stores them ("setting/KEY"), read by the starts
 // that follow; forgotten when the guard goes.
 auto StoreChoices(const QMap<QString, QString> &choices) {
-  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker"));
   for (auto it = choices.cbegin(); it != choices.cend(); ++it)
-    settings.setValue(S("setting/") + it.key(), it.value());
-  return qScopeGuard([] {
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, S("Renbanker"), S("Renbanker")).clear();
-  });
+    rbtest::Store(S("setting/") + it.key(), it.value());
+  return qScopeGuard([] { rbtest::ClearStore(); });
 }
 
 }  // namespace
@@ -147,7 +144,7 @@ class TestRecoveryKill : public QObject {
       if (meanwhile == QLatin1String("change")) {
         const QByteArray content = "edited since";
         c.dir.write(changedAt, content);
-        expected.insert(changedAt, rbtest::sumOf(content));
+        expected.insert(changedAt, rbtest::Checksum(content));
       } else {
         QVERIFY(QFile::remove(c.dir.file(changedAt)));
       }
@@ -159,7 +156,7 @@ class TestRecoveryKill : public QObject {
       c.dir.write(taken, content);
       expected.remove(taken);
       expected.insert(killed.key(c.sums[size_t(last)]), c.sums[size_t(last)]);
-      expected.insert(taken, rbtest::sumOf(content));
+      expected.insert(taken, rbtest::Checksum(content));
       named = oldName(last);
     }
 
@@ -213,7 +210,7 @@ class TestRecoveryKill : public QObject {
         QFile f(dir.write(name, content));
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(taken.addSecs(-3600 * i), QFileDevice::FileModificationTime));
-        const QByteArray sum = rbtest::sumOf(content);
+        const QByteArray sum = rbtest::Checksum(content);
         before.insert(name, sum);
         after.insert(finalName(Pictures - i).chopped(4) + S(extension), sum);
       }
@@ -255,7 +252,7 @@ class TestRecoveryKill : public QObject {
       QFile f(dir.write(name, content));
       QVERIFY(f.open(QIODevice::ReadWrite));
       QVERIFY(f.setFileTime(taken, QFileDevice::FileModificationTime));
-      const QByteArray sum = rbtest::sumOf(content);
+      const QByteArray sum = rbtest::Checksum(content);
       before.insert(name, sum);
       after.insert(taken.toString(S("yyyyMMdd_")) + S("%1.jpg").arg(k % 10 + 1, 5, 10, QLatin1Char('0')),
                    sum);

@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "NameTakenDuringRun.h"
 #include "PlatformLayer.h"
+#include "ShownWindows.h"
 #include "rename/BatchRename.h"
 #include "rename/FrmHenkancyu.h"
 #include "toolkit/Twips.h"
@@ -36,12 +37,7 @@ struct Window : rbtest::LoadedWindow {
   rb::rename::FrmHenkancyu *notice() const { return w.FrmHenkancyu.window(); }
 };
 
-int noticesOnScreen() {
-  int n = 0;
-  for (QWidget *top : QApplication::topLevelWidgets())
-    if (qobject_cast<rb::rename::FrmHenkancyu *>(top) && top->isVisible()) ++n;
-  return n;
-}
+int noticesOnScreen() { return int(rbtest::ShownWindows<rb::rename::FrmHenkancyu>().size()); }
 
 // Each time a notice is shown: the number of the file being renamed, and how many
 // notices are on screen then.

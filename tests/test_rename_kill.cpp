@@ -4,7 +4,6 @@
 #include "RunModel.h"
 
 #include <QProcess>
-#include <QRandomGenerator>
 
 using rbtest::TestDir;
 
@@ -36,11 +35,9 @@ class TestRenameKill : public QObject {
       QMap<QString, QByteArray> contentOf;  // each name a file may carry -> its content's checksum
       QHash<QByteArray, int> fileOf;
       for (int i = 0; i < FileCount; ++i) {
-        QByteArray content = "picture " + QByteArray::number(i) + ' ';
-        for (int k = 0; k < 8; ++k)
-          content += QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        const QByteArray content = rbtest::uniqueContent(i, 128);
         dir.write(oldName(i), content);
-        const QByteArray s = QCryptographicHash::hash(content, QCryptographicHash::Sha1);
+        const QByteArray s = rbtest::Checksum(content);
         for (const QString &name : {oldName(i), temporaryName(i), rbtest::finalName(i + 1)})
           contentOf.insert(name, s);
         fileOf.insert(s, i);

@@ -20,7 +20,6 @@ constexpr int Files = 240;
 using rbtest::finalName;
 using rbtest::Folder;
 using rbtest::oldName;
-using rbtest::sumOf;
 
 // The pictures of one case on the share, written on the server's side; larger than the
 // first block, which the journal reads of each.
@@ -38,7 +37,7 @@ struct Pictures : rbtest::RunModel {
       QFile f(served + QLatin1Char('/') + oldName(i));
       if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
         qFatal("cannot write a picture");
-      sums.push_back(sumOf(content));
+      sums.push_back(rbtest::Checksum(content));
     }
   }
 };
@@ -161,7 +160,7 @@ class TestShare : public QObject {
         QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
         f.close();
         expected.remove(oldName(0));
-        expected.insert(finalName(1), sumOf(content));
+        expected.insert(finalName(1), rbtest::Checksum(content));
       }
     }
     const Folder now = rbtest::checksums(p.served);

@@ -4,6 +4,7 @@
 // rather than a crash or a hang. Then the session's store of dates: one read per file, a
 // changed file read again, a file its reader dies on numbered by its modified time.
 #include "ExifJpeg.h"
+#include "LocalTimes.h"
 #include "TestSupport.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderHandle.h"
@@ -27,27 +28,7 @@ using rb::rename::TakenDates;
 using rbtest::ExifFields;
 using rbtest::TestDir;
 
-namespace {
-
-qint64 LocalNs(const char *text, qint64 fractionNs = 0) {
-  const QDateTime at =
-      QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  return at.toMSecsSinceEpoch() * 1'000'000 + fractionNs;
-}
-
-void SetModified(const QString &path, const QDateTime &when) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::ReadWrite));
-  QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
-}
-
-rb::platform::FolderHandle Opened(const QString &path) {
-  rb::platform::FolderHandle folder;
-  if (!folder.open(path).ok()) qFatal("cannot open the test folder");
-  return folder;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class TestTakenDates : public QObject {
   Q_OBJECT
@@ -59,7 +40,8 @@ class TestTakenDates : public QObject {
   std::optional<qint64> Read(const QString &path) {
     TakenDates dates(*m_readers);
     const QFileInfo file(path);
-    const TakenDate got = dates.Of(Opened(file.path()), {rb::platform::encodePath(file.fileName())}).front();
+    const TakenDate got =
+        dates.Of(rbtest::OpenedFolder(file.path()), {rb::platform::encodePath(file.fileName())}).front();
     if (!got.fromMetadata()) return std::nullopt;
     return got.ns;
   }
@@ -74,22 +56,23 @@ class TestTakenDates : public QObject {
     QTest::addColumn<qint64>("expected");
     const QByteArray jpeg = rbtest::smallJpeg();
     const auto with = [&](ExifFields f) { return rbtest::jpegWithExif(jpeg, f); };
-    QTest::newRow("original") << with({.original = "2024:05:01 13:45:07"}) << LocalNs("2024-05-01 13:45:07");
+    QTest::newRow("original") << with({.original = "2024:05:01 13:45:07"})
+                              << rbtest::LocalNs("2024-05-01 13:45:07");
     QTest::newRow("original with subseconds")
         << with({.original = "2024:05:01 13:45:07", .originalSub = "25"})
-        << LocalNs("2024-05-01 13:45:07", 250'000'000);
+        << rbtest::LocalNs("2024-05-01 13:45:07", 250'000'000);
     QTest::newRow("subseconds of nine digits, and more cut")
         << with({.original = "2024:05:01 13:45:07", .originalSub = "1234567891"})
-        << LocalNs("2024-05-01 13:45:07", 123'456'789);
+        << rbtest::LocalNs("2024-05-01 13:45:07", 123'456'789);
     QTest::newRow("original before digitized")
         << with({.original = "2020:01:02 03:04:05", .digitized = "2021:01:01 00:00:00"})
-        << LocalNs("2020-01-02 03:04:05");
+        << rbtest::LocalNs("2020-01-02 03:04:05");
     QTest::newRow("digitized only, its own subseconds")
         << with({.digitized = "2019:12:31 23:59:59", .digitizedSub = "5"})
-        << LocalNs("2019-12-31 23:59:59", 500'000'000);
+        << rbtest::LocalNs("2019-12-31 23:59:59", 500'000'000);
     QTest::newRow("original of zeros, digitized used")
         << with({.original = "0000:00:00 00:00:00", .digitized = "2018:06:01 10:00:00"})
-        << LocalNs("2018-06-01 10:00:00");
+        << rbtest::LocalNs("2018-06-01 10:00:00");
     QTest::newRow("zeros only") << with({.original = "0000:00:00 00:00:00"}) << qint64(-1);
     QTest::newRow("blanks") << with({.original = "    :  :     :  :  "}) << qint64(-1);
     QTest::newRow("a 31st of June") << with({.original = "2024:06:31 10:00:00"}) << qint64(-1);
@@ -99,7 +82,7 @@ class TestTakenDates : public QObject {
     QTest::newRow("with a maker note and a thumbnail") << with({.original = "2023:03:03 03:03:03",
                                                                 .makerNoteBytes = 40000,
                                                                 .thumbnail = rbtest::smallJpeg(7)})
-                                                       << LocalNs("2023-03-03 03:03:03");
+                                                       << rbtest::LocalNs("2023-03-03 03:03:03");
     QTest::newRow("no EXIF") << jpeg << qint64(-1);
     // The segment says it is longer than the file: the file ends inside it.
     const QByteArray whole = with({.original = "2024:05:01 13:45:07", .makerNoteBytes = 2000});
@@ -142,10 +125,10 @@ class TestTakenDates : public QObject {
     const auto takenAt = [&](const char *text) -> std::optional<qint64> {
       dir.write(QStringLiteral("IMG_0001.jpg"),
                 rbtest::jpegWithExif(rbtest::smallJpeg(), {.original = text}));
-      const TakenDate got =
-          TakenDates(readers)
-              .Of(Opened(dir.path()), {rb::platform::encodePath(QStringLiteral("IMG_0001.jpg"))})
-              .front();
+      const TakenDate got = TakenDates(readers)
+                                .Of(rbtest::OpenedFolder(dir.path()),
+                                    {rb::platform::encodePath(QStringLiteral("IMG_0001.jpg"))})
+                                .front();
       if (!got.fromMetadata()) return std::nullopt;
       return got.ns / 1'000'000;
     };
@@ -208,16 +191,16 @@ class TestTakenDates : public QObject {
     dir.write(QStringLiteral("a.jpg"), rbtest::jpegWithExif(jpeg, {.original = "2024:05:01 13:45:07"}));
     dir.write(QStringLiteral("b.jpg"), jpeg);
     const QDateTime bTime = QDateTime::fromString(QStringLiteral("2020-02-02T02:02:02.5"), Qt::ISODateWithMs);
-    SetModified(dir.file(QStringLiteral("b.jpg")), bTime);
+    rbtest::SetModified(dir.file(QStringLiteral("b.jpg")), bTime);
     dir.write(QStringLiteral("c.jpg"), rbtest::jpegWithExif(jpeg, {.original = "2010:10:10 10:10:10"}));
-    const rb::platform::FolderHandle folder = Opened(dir.path());
+    const rb::platform::FolderHandle folder = rbtest::OpenedFolder(dir.path());
     const std::vector<QByteArray> names = {"c.jpg", "a.jpg", "b.jpg", "missing.jpg"};
     TakenDates dates(*m_readers);
     const auto check = [&](const std::vector<TakenDate> &got) {
       QCOMPARE(got.size(), size_t(4));
-      QCOMPARE(got[0].ns, LocalNs("2010-10-10 10:10:10"));
+      QCOMPARE(got[0].ns, rbtest::LocalNs("2010-10-10 10:10:10"));
       QCOMPARE(int(got[0].source), int(DateSource::Taken));
-      QCOMPARE(got[1].ns, LocalNs("2024-05-01 13:45:07"));
+      QCOMPARE(got[1].ns, rbtest::LocalNs("2024-05-01 13:45:07"));
       QCOMPARE(got[2].ns, bTime.toMSecsSinceEpoch() * 1'000'000);
       QCOMPARE(int(got[2].source), int(DateSource::Modified));
       QCOMPARE(int(got[3].source), int(DateSource::Modified));
@@ -229,10 +212,10 @@ class TestTakenDates : public QObject {
     dir.write(QStringLiteral("a.jpg"), rbtest::jpegWithExif(jpeg, {.original = "2025:01:01 00:00:00"}));
     // Changed as an editor changes it: the same size, a later time (set, as the layer may
     // count time coarser than the two writes lie apart).
-    SetModified(dir.file(QStringLiteral("a.jpg")), QDateTime::currentDateTime().addSecs(5));
+    rbtest::SetModified(dir.file(QStringLiteral("a.jpg")), QDateTime::currentDateTime().addSecs(5));
     const std::vector<TakenDate> again = dates.Of(folder, {"a.jpg", "c.jpg"});
     QCOMPARE(dates.reads(), size_t(4));
-    QCOMPARE(again[0].ns, LocalNs("2025-01-01 00:00:00"));
+    QCOMPARE(again[0].ns, rbtest::LocalNs("2025-01-01 00:00:00"));
   }
 
   // Where each date came from, and the camera, as the store hands them on: the date taken,
@@ -249,16 +232,18 @@ class TestTakenDates : public QObject {
     dir.write(QStringLiteral("n.jpg"), jpeg);
     dir.write(QStringLiteral("t.jpg"), "only some text, under a picture's name");
     const QDateTime modified = QDateTime::fromString(QStringLiteral("2020-02-02T02:02:02"), Qt::ISODate);
-    for (const char *name : {"n.jpg", "t.jpg"}) SetModified(dir.file(QString::fromLatin1(name)), modified);
+    for (const char *name : {"n.jpg", "t.jpg"})
+      rbtest::SetModified(dir.file(QString::fromLatin1(name)), modified);
     const qint64 modifiedNs = modified.toMSecsSinceEpoch() * 1'000'000;
     TakenDates dates(*m_readers);
-    const std::vector<TakenDate> got = dates.Of(Opened(dir.path()), {"o.jpg", "d.jpg", "n.jpg", "t.jpg"});
+    const std::vector<TakenDate> got =
+        dates.Of(rbtest::OpenedFolder(dir.path()), {"o.jpg", "d.jpg", "n.jpg", "t.jpg"});
     QCOMPARE(int(got[0].source), int(DateSource::Taken));
-    QCOMPARE(got[0].ns, LocalNs("2024-05-01 13:45:07"));
+    QCOMPARE(got[0].ns, rbtest::LocalNs("2024-05-01 13:45:07"));
     QCOMPARE(got[0].make, QStringLiteral("Canon"));
     QCOMPARE(got[0].model, QStringLiteral("Canon EOS R5"));
     QCOMPARE(int(got[1].source), int(DateSource::Digitized));
-    QCOMPARE(got[1].ns, LocalNs("2019-12-31 23:59:59"));
+    QCOMPARE(got[1].ns, rbtest::LocalNs("2019-12-31 23:59:59"));
     QCOMPARE(int(got[2].source), int(DateSource::Modified));
     QCOMPARE(got[2].ns, modifiedNs);
     QCOMPARE(int(got[3].source), int(DateSource::Unreadable));
@@ -277,17 +262,17 @@ class TestTakenDates : public QObject {
                                         "date 2024:05:01 08:00:02"};
     for (size_t i = 0; i < names.size(); ++i) {
       const QString path = dir.write(QString::fromLatin1(names[i]), contents[qsizetype(i)]);
-      SetModified(path, modified);
+      rbtest::SetModified(path, modified);
     }
     rb::readers::ReaderPoolOptions quick;
     quick.readers = 2;
     quick.deadlineMs = 700;
     ReaderPool standIn(QStringLiteral(STANDIN_EXE), quick);
     TakenDates dates(standIn);
-    const rb::platform::FolderHandle folder = Opened(dir.path());
+    const rb::platform::FolderHandle folder = rbtest::OpenedFolder(dir.path());
     const auto check = [&](const std::vector<TakenDate> &got) {
-      QCOMPARE(got[0].ns, LocalNs("2024-05-01 08:00:01"));
-      QCOMPARE(got[4].ns, LocalNs("2024-05-01 08:00:02"));
+      QCOMPARE(got[0].ns, rbtest::LocalNs("2024-05-01 08:00:01"));
+      QCOMPARE(got[4].ns, rbtest::LocalNs("2024-05-01 08:00:02"));
       for (const size_t i : {1, 2, 3}) {
         QVERIFY2(got[i].source == DateSource::Unreadable, names[i].constData());
         QCOMPARE(got[i].ns, modified.toMSecsSinceEpoch() * 1'000'000);
@@ -319,9 +304,9 @@ class TestTakenDates : public QObject {
       names.push_back(name.toUtf8());
     }
     TakenDates dates(*m_readers);
-    const std::vector<TakenDate> got = dates.Of(Opened(dir.path()), names);
+    const std::vector<TakenDate> got = dates.Of(rbtest::OpenedFolder(dir.path()), names);
     for (int i = 0; i < 300; ++i)
-      QCOMPARE(got[size_t(i)].ns, LocalNs("2001-01-01 00:00:00") + qint64(i) * 1'000'000'000);
+      QCOMPARE(got[size_t(i)].ns, rbtest::LocalNs("2001-01-01 00:00:00") + qint64(i) * 1'000'000'000);
   }
 };
 

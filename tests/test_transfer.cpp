@@ -6,6 +6,7 @@
 #include "FileTree.h"
 #include "MainWindowFixture.h"
 #include "PlatformLayer.h"
+#include "ShownWindows.h"
 #include "TestVolume.h"
 #include "TrashCli.h"
 #include "transfer/FrmProgress.h"
@@ -323,8 +324,7 @@ class TestTransfer : public QObject {
     win.messages.onShow = [&](const rbtest::RecordingMessages::Shown &shown) {
       if (!shown.question) return;
       QTest::qWait(800);  // a user reading the question
-      for (QWidget *top : QApplication::topLevelWidgets())
-        if (qobject_cast<FrmProgress *>(top) && top->isVisible()) progressShown = true;
+      if (rbtest::ShownWindow<FrmProgress>()) progressShown = true;
     };
     win.messages.answerNext(QStringLiteral("replace"), Captions::Overwrite);
     win.w.CmdCopy->click();
@@ -358,9 +358,7 @@ class TestTransfer : public QObject {
     QTimer watch;
     watch.setInterval(20);
     connect(&watch, &QTimer::timeout, this, [&] {
-      FrmProgress *window = nullptr;
-      for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<FrmProgress *>(top); p && p->isVisible()) window = p;
+      FrmProgress *window = rbtest::ShownWindow<FrmProgress>();
       if (!window) return;
       if (shownAt < 0) {
         shownAt = clock.elapsed();

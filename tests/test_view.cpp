@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "PictureFiles.h"
 #include "PlatformLayer.h"
+#include "ShownWindows.h"
 #include "TrashCli.h"
 #include "toolkit/Failure.h"
 
@@ -785,10 +786,7 @@ class TestView : public QObject {
     QCOMPARE(k->Picture2->pos(), QPoint(-20, 0));
     z.win.doubleClickPicture();
     QCOMPARE(z.win.zoom(), k);
-    int windows = 0;
-    for (QWidget *top : QApplication::topLevelWidgets())
-      if (qobject_cast<rb::view::FrmKakudai *>(top) && top->isVisible()) ++windows;
-    QCOMPARE(windows, 1);
+    QCOMPARE(rbtest::ShownWindows<rb::view::FrmKakudai>().size(), 1);
     QCOMPARE(k->CmdZoom->Caption(), QStringLiteral("縮小"));
     QCOMPARE(k->Picture2->size(), QSize(1200, 900));
     QCOMPARE(k->HScroll1->Value(), 20);
