@@ -56,6 +56,12 @@ struct LoadedWindow : BuiltWindow {
     QTest::mouseClick(w.File2, Qt::LeftButton, modifiers, w.File2->ItemRect(i).center());
   }
 
+  // The colour view mode's picture shows in its upper half.
+  QRgb shownColour() {
+    const QImage shown = w.Image1->grab().toImage();
+    return shown.pixel(shown.width() / 2, shown.height() / 4);
+  }
+
   // The numbering row's head, start number and digit count, typed in.
   void numbering(const QString &head, const QString &start, const QString &digits) {
     w.TextFileHead->setText(head);

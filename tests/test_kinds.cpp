@@ -49,11 +49,6 @@ void ExpectFolder(const TestDir &dir, const QMap<QString, QByteArray> &contents)
   QFAIL(qPrintable(shown.join(S(", "))));
 }
 
-bool Near(QRgb got, const QColor &want, int tolerance = 40) {
-  return qAbs(qRed(got) - want.red()) <= tolerance && qAbs(qGreen(got) - want.green()) <= tolerance &&
-         qAbs(qBlue(got) - want.blue()) <= tolerance;
-}
-
 struct Window : rbtest::LoadedWindow {
   using LoadedWindow::LoadedWindow;
 
@@ -70,11 +65,6 @@ struct Window : rbtest::LoadedWindow {
   rb::rename::FrmPreview *openPreview() {
     w.FilePreview->trigger();
     return w.findChild<rb::rename::FrmPreview *>();
-  }
-  // The colour view mode shows in the picture's upper half.
-  QRgb shownColour() {
-    const QImage shown = w.Image1->grab().toImage();
-    return shown.pixel(shown.width() / 2, shown.height() / 4);
   }
 };
 
@@ -280,7 +270,7 @@ class TestKinds : public QObject {
       if (i > 0) QTest::mouseClick(w.CmdNext, Qt::LeftButton);
       const QString name = w.Files3.List(i);
       QCOMPARE(w.Image1->Picture().Size(), QSize(128, 96));
-      QVERIFY2(Near(win.shownColour(), colourOf[name]),
+      QVERIFY2(rbtest::near(win.shownColour(), colourOf[name]),
                qPrintable(name + S(": ") + QString::number(win.shownColour(), 16)));
     }
     QCOMPARE(win.messages.texts(), told);
@@ -335,7 +325,8 @@ class TestKinds : public QObject {
     for (int i = 0; i < 2; ++i) {
       const QImage shown = pictures[i]->pixmap().toImage();
       QCOMPARE(shown.size(), QSize(96, 72));  // the picture itself, small
-      QVERIFY2(Near(shown.pixel(48, 18), colours[i]), qPrintable(QString::number(shown.pixel(48, 18), 16)));
+      QVERIFY2(rbtest::near(shown.pixel(48, 18), colours[i]),
+               qPrintable(QString::number(shown.pixel(48, 18), 16)));
     }
     ExpectFolder(right, {{name, existing}});
     ExpectFolder(left, {{name, incoming}});

@@ -44,7 +44,7 @@ Q_DECLARE_METATYPE(DateTag)
 
 namespace {
 
-const QString Reader = QStringLiteral(READER_EXE);
+const QString Reader = QStringLiteral(RB_READER_EXE);
 const QString StandIn = QStringLiteral(STANDIN_EXE);
 
 // The stand-in's pool: misbehaviour is met within a second, and the cap is small.
@@ -87,11 +87,6 @@ QImage TwoColours(int w, int h, QRgb left, QRgb right) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) image.setPixel(x, y, x < w / 2 ? left : right);
   return image;
-}
-
-bool Near(QRgb got, QRgb want, int tolerance = 12) {
-  return qAbs(qRed(got) - qRed(want)) <= tolerance && qAbs(qGreen(got) - qGreen(want)) <= tolerance &&
-         qAbs(qBlue(got) - qBlue(want)) <= tolerance;
 }
 
 }  // namespace
@@ -555,17 +550,17 @@ class TestReaders : public QObject {
     QCOMPARE(QSize(whole.facts.naturalWidth, whole.facts.naturalHeight), QSize(256, 128));
     const QImage image = rb::readers::ReaderImage(whole);
     QCOMPARE(image.size(), QSize(256, 128));
-    QVERIFY2(Near(image.pixel(40, 64), qRgb(230, 20, 20)),
+    QVERIFY2(rbtest::near(image.pixel(40, 64), QColor(230, 20, 20), 12),
              qPrintable(QString::number(image.pixel(40, 64), 16)));
-    QVERIFY2(Near(image.pixel(216, 64), qRgb(20, 20, 230)),
+    QVERIFY2(rbtest::near(image.pixel(216, 64), QColor(20, 20, 230), 12),
              qPrintable(QString::number(image.pixel(216, 64), 16)));
 
     const PictureAnswer small = m_reader->Picture(folder, "two.heic", QSize(64, 32));
     QCOMPARE(QSize(small.facts.width, small.facts.height), QSize(64, 32));
     QCOMPARE(QSize(small.facts.naturalWidth, small.facts.naturalHeight), QSize(256, 128));
     const QImage shrunk = rb::readers::ReaderImage(small);
-    QVERIFY(Near(shrunk.pixel(10, 16), qRgb(230, 20, 20)));
-    QVERIFY(Near(shrunk.pixel(54, 16), qRgb(20, 20, 230)));
+    QVERIFY(rbtest::near(shrunk.pixel(10, 16), QColor(230, 20, 20), 12));
+    QVERIFY(rbtest::near(shrunk.pixel(54, 16), QColor(20, 20, 230), 12));
   }
 
   // A RAW's largest preview (not its thumbnail), turned upright by the RAW's orientation:
@@ -587,9 +582,9 @@ class TestReaders : public QObject {
     QCOMPARE(QSize(answer.facts.naturalWidth, answer.facts.naturalHeight), QSize(64, 96));
     const QImage upright = rb::readers::ReaderImage(answer);
     QCOMPARE(upright.size(), QSize(64, 96));
-    QVERIFY(Near(upright.pixel(56, 8), qRgb(230, 20, 20)));
-    QVERIFY(Near(upright.pixel(8, 8), qRgb(20, 20, 230)));
-    QVERIFY(Near(upright.pixel(56, 88), qRgb(20, 20, 230)));
+    QVERIFY(rbtest::near(upright.pixel(56, 8), QColor(230, 20, 20), 12));
+    QVERIFY(rbtest::near(upright.pixel(8, 8), QColor(20, 20, 230), 12));
+    QVERIFY(rbtest::near(upright.pixel(56, 88), QColor(20, 20, 230), 12));
 
     dir.write(QStringLiteral("plain.tif"), rbtest::BuildTiff({{{rbtest::Ascii(0x010f, "X")}, -1}}, {}));
     QCOMPARE(m_reader->Picture(rbtest::OpenedFolder(dir.path()), "plain.tif", QSize()).facts.cause,

@@ -47,11 +47,6 @@ struct Window : rbtest::LoadedWindow {
   void pickInFile2(int i) { QTest::mouseClick(w.File2, Qt::LeftButton, {}, w.File2->ItemRect(i).center()); }
   void doubleClickPicture() { QTest::mouseDClick(w.Image1, Qt::LeftButton, {}, w.Image1->rect().center()); }
 
-  // The colour Image1 shows in the upper half.
-  QRgb shownColour() {
-    const QImage shown = w.Image1->grab().toImage();
-    return shown.pixel(shown.width() / 2, shown.height() / 4);
-  }
   QString position() const {
     return w.LblFileCount->Caption() + w.LblNaname->Caption() + w.LblFileSousu->Caption();
   }
